@@ -1,0 +1,23 @@
+#include "Application.h"
+#include "Exception.h"
+#include "Unit1.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (const auto problem = platform::DisplayProblem()) {
+        std::fprintf(stderr, "ketralune: %s\n", problem->c_str());
+        return 1;
+    }
+    TApplication application(argc, argv);
+    try {
+        Application->Initialize();
+        Application->SetTitle("Ketralune");
+        Application->CreateForm(Form1);
+        Application->Run();
+    } catch (const Exception& error) {
+        Application->ShowException(error);
+    }
+    return 0;
+}

@@ -1,0 +1,132 @@
+#include "Controls.h"
+
+#include "Application.h"
+#include "Cp932.h"
+#include "Exception.h"
+
+#include <QItemSelectionModel>
+#include <QStyledItemDelegate>
+#include <QValidator>
+
+void TLabel::SetCaption(std::string caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = std::move(caption);
+    setText(platform::FromCp932(caption_));
+    if (autoSize_)
+        adjustSize();
+}
+
+void TLabel::SetAutoSize(bool on)
+{
+    autoSize_ = on;
+    if (on)
+        adjustSize();
+}
+
+TButton::TButton(TForm* owner) : TControl(owner)
+{
+    // No button is a default button: Enter and Escape start nothing.
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (Application)
+            Application->DispatchInput(OnClick);
+    });
+}
+
+void TButton::SetCaption(std::string caption)
+{
+    caption_ = std::move(caption);
+    setText(platform::FromCp932(caption_));
+}
+
+namespace {
+
+class Cp932Validator : public QValidator {
+public:
+    explicit Cp932Validator(TEdit* edit) : QValidator(edit), edit_(edit) {}
+
+    State validate(QString& input, int&) const override
+    {
+        const auto bytes = platform::ToCp932(input);
+        if (!bytes)
+            return Invalid;
+        if (edit_->MaxLength() > 0 && bytes->size() > static_cast<size_t>(edit_->MaxLength()))
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    const TEdit* edit_;
+};
+
+}  // namespace
+
+TEdit::TEdit(TForm* owner) : TControl(owner)
+{
+    setValidator(new Cp932Validator(this));
+}
+
+std::string TEdit::Text() const
+{
+    auto bytes = platform::ToCp932(text());
+    if (!bytes)
+        throw Exception("text has no CP932 form");
+    return *std::move(bytes);
+}
+
+void TEdit::SetText(const std::string& text)
+{
+    setText(platform::FromCp932(text));
+}
+
+namespace {
+
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    FixedHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+private:
+    int height_;
+};
+
+}  // namespace
+
+TListBox::TListBox(TForm* owner) : TControl(owner)
+{
+    setModel(&items_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row has the same height, so a million rows lay out in no time.
+    setUniformItemSizes(true);
+}
+
+int TListBox::ItemIndex() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void TListBox::SetItemIndex(int index)
+{
+    if (index < 0) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    if (index >= items_.Count())
+        throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    const QModelIndex row = items_.index(index);
+    selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    scrollTo(row);
+}
+
+void TListBox::SetItemHeight(int pixels)
+{
+    setItemDelegate(new FixedHeightDelegate(pixels, this));
+}

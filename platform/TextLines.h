@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The plain text form of a string list: one line per item, each ended by
+// CR LF on writing; CR, LF or CR LF accepted on reading.
+namespace platform {
+
+// A last line without a break is still a line; an empty line is an empty
+// item; the first NUL byte ends the text.
+std::vector<std::string> SplitLines(std::string_view text);
+
+std::string JoinLines(const std::vector<std::string>& lines);
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "Support.h"
+
+#include <QTest>
+
+namespace testing_support {
+
+ModalAnswers::ModalAnswers()
+{
+    previous_ = platform::SetModalRunner([this](QDialog& dialog) -> int {
+        if (whileOpen)
+            whileOpen();
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+            return QMessageBox::Ok;
+        }
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            fileDialogs.push_back({files->acceptMode(), files->fileMode(), files->nameFilters(),
+                                   files->defaultSuffix(), !files->testOption(QFileDialog::DontConfirmOverwrite)});
+            if (fileAnswers.empty() || !fileAnswers.front()) {
+                if (!fileAnswers.empty())
+                    fileAnswers.pop_front();
+                return QDialog::Rejected;
+            }
+            files->selectFile(*fileAnswers.front());
+            fileAnswers.pop_front();
+            return QDialog::Accepted;
+        }
+        return QDialog::Rejected;
+    });
+}
+
+ModalAnswers::~ModalAnswers()
+{
+    platform::SetModalRunner(std::move(previous_));
+}
+
+QStringList ModalAnswers::Texts() const
+{
+    QStringList texts;
+    for (const auto& box : boxes)
+        texts << box.text;
+    return texts;
+}
+
+FakeTicks::FakeTicks(std::uint32_t start) : now_(std::make_shared<std::uint32_t>(start))
+{
+    previous_ = platform::SetTickSource([now = now_] { return *now; });
+}
+
+FakeTicks::~FakeTicks()
+{
+    platform::SetTickSource(std::move(previous_));
+}
+
+void ShowActive(QWidget& widget)
+{
+    widget.show();
+    widget.activateWindow();
+    (void)QTest::qWaitForWindowActive(&widget);
+}
+
+}  // namespace testing_support
