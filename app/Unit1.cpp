@@ -19,6 +19,7 @@ TForm1::TForm1()
     SetBounds(192, 103, 240, 210);
     SetBorderWidth(1);
     SetFontFace(QStringLiteral("ＭＳ Ｐゴシック"), 12);
+    SetIcon(QStringLiteral(":/ketralune-32.png"));
     OnCreate = [this] { FormCreate(); };
 
     // The layout: left, top, width and height in the client area; caption
@@ -58,6 +59,15 @@ TForm1::TForm1()
     OpenDialog1->SetFilter(QString::fromUtf8(kOpenFilter));
     OpenDialog1->SetFileMustExist(true);
     Button9 = CreateButton(115, 88, 57, 17, "clear", false, 10, &TForm1::Button9Click);
+
+    // Screen readers read a time label's text on demand, so the labels keep
+    // it as their name and say in their description which part they show.
+    Label1->setAccessibleDescription(QStringLiteral("hours"));
+    Label2->setAccessibleDescription(QStringLiteral("minutes"));
+    Label3->setAccessibleDescription(QStringLiteral("seconds"));
+    Label4->setAccessibleDescription(QStringLiteral("milliseconds"));
+    Label5->SetFocusControl(Edit1);
+    ListBox1->setAccessibleName(QStringLiteral("records"));
 
     counter_.Zero();
 }

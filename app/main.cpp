@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Exception.h"
+#include "Startup.h"
 #include "Unit1.h"
 
 #include <cstdio>
@@ -12,8 +13,7 @@ int main(int argc, char** argv)
     }
     TApplication application(argc, argv);
     try {
-        Application->Initialize();
-        Application->SetTitle("Ketralune");
+        SetUpApplication(application);
         Application->CreateForm(Form1);
         Application->Run();
     } catch (const Exception& error) {

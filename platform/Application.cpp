@@ -6,6 +6,7 @@
 #include "Timer.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QMessageBox>
 #include <cstdlib>
 
@@ -37,6 +38,18 @@ void TApplication::Initialize()
 void TApplication::SetTitle(std::string title)
 {
     title_ = std::move(title);
+}
+
+void TApplication::SetVersionInfo(const QString& productName, const QString& version, const QString& desktopId)
+{
+    QApplication::setApplicationName(productName);
+    QApplication::setApplicationVersion(version);
+    QGuiApplication::setDesktopFileName(desktopId);
+}
+
+void TApplication::SetIcon(const QString& resource)
+{
+    QApplication::setWindowIcon(QIcon(resource));
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form)

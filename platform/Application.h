@@ -24,6 +24,11 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(std::string title);
 
+    // What the desktop learns of the application: its name and version, the
+    // name its launcher entry is installed under, and its icon.
+    void SetVersionInfo(const QString& productName, const QString& version, const QString& desktopId);
+    void SetIcon(const QString& resource);
+
     // Builds the form, then lets it run its OnCreate. The first form created
     // is the main form: closing it ends Run().
     template <class Form>

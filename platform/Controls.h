@@ -37,6 +37,8 @@ public:
     void SetCaption(std::string caption);
     // When on, the label takes the size of its caption.
     void SetAutoSize(bool on);
+    // The control this label names, for screen readers and keyboard users.
+    void SetFocusControl(QWidget* control) { setBuddy(control); }
 
 private:
     std::string caption_;

@@ -4,6 +4,7 @@
 #include "Cp932.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QResizeEvent>
 #include <QWindow>
 #include <algorithm>
@@ -43,6 +44,11 @@ void TForm::SetFontFace(const QString& face, int pixelHeight)
     QFont font(face);
     font.setPixelSize(pixelHeight);
     setFont(font);
+}
+
+void TForm::SetIcon(const QString& resource)
+{
+    setWindowIcon(QIcon(resource));
 }
 
 void TForm::SetTabOrder(QWidget* control, int order)

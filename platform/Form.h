@@ -21,6 +21,7 @@ public:
     // A plain inner border around the client area, inside the frame.
     void SetBorderWidth(int width);
     void SetFontFace(const QString& face, int pixelHeight);
+    void SetIcon(const QString& resource);
 
     // The parent of every control; control coordinates are relative to it.
     QWidget* Client() const { return client_; }

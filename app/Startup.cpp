@@ -1,0 +1,12 @@
+#include "Startup.h"
+
+#include "Application.h"
+#include "Version.h"
+
+void SetUpApplication(TApplication& application)
+{
+    application.Initialize();
+    application.SetTitle("Ketralune");
+    application.SetVersionInfo(version::kProductName, version::kVersion, version::kDesktopId);
+    application.SetIcon(QStringLiteral(":/ketralune.svg"));
+}

@@ -1,0 +1,93 @@
+#include "Application.h"
+#include "Startup.h"
+#include "Support.h"
+#include "Unit1.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QAccessibleInterface* Accessible(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    EXPECT_NE(accessible, nullptr);
+    return accessible;
+}
+
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetUpApplication(*Application);
+        form = std::make_unique<TForm1>();
+        form->DoCreate();
+        form->show();
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Desktop, TheApplicationTellsItsNameVersionAndIcon)
+{
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Ketralune"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.ketralune.Ketralune"));
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    const QIcon icon = form->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+}
+
+TEST_F(Desktop, TimeLabelsReadTheirTimeAndSayWhatTheyShow)
+{
+    testing_support::FakeTicks ticks(0);
+    const struct {
+        TLabel* label;
+        const char* description;
+    } labels[] = {{form->Label1, "hours"}, {form->Label2, "minutes"}, {form->Label3, "seconds"},
+                  {form->Label4, "milliseconds"}};
+    for (const auto& [label, description] : labels) {
+        QAccessibleInterface* accessible = Accessible(label);
+        EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+        EXPECT_EQ(accessible->text(QAccessible::Description), QString::fromLatin1(description));
+        EXPECT_EQ(accessible->text(QAccessible::Name), label->text());
+    }
+    // The name follows the time shown.
+    form->Button1->click();
+    ticks.Set(3'723'004);
+    form->Timer1Timer();
+    EXPECT_EQ(Accessible(form->Label1)->text(QAccessible::Name), QStringLiteral("01"));
+    EXPECT_EQ(Accessible(form->Label4)->text(QAccessible::Name), QStringLiteral("004"));
+    form->Button1->click();
+}
+
+TEST_F(Desktop, TheFieldIsLabelledAndTheListNamed)
+{
+    QAccessibleInterface* field = Accessible(form->Edit1);
+    const auto labelledBy = field->relations(QAccessible::Label);
+    ASSERT_EQ(labelledBy.size(), 1);
+    EXPECT_EQ(labelledBy.first().first->text(QAccessible::Name), QStringLiteral("data name"));
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+
+    QAccessibleInterface* list = Accessible(form->ListBox1);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("records"));
+    EXPECT_EQ(list->role(), QAccessible::List);
+}
+
+TEST_F(Desktop, EveryButtonIsAPressableButtonNamedByItsCaption)
+{
+    for (TButton* button : {form->Button1, form->Button2, form->Button3, form->Button4, form->Button5,
+                            form->Button6, form->Button7, form->Button8, form->Button9}) {
+        QAccessibleInterface* accessible = Accessible(button);
+        EXPECT_EQ(accessible->role(), QAccessible::Button);
+        EXPECT_EQ(accessible->text(QAccessible::Name), button->text());
+        EXPECT_EQ(accessible->state().disabled, !button->isEnabled());
+    }
+}
+
+}  // namespace
