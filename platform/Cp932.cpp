@@ -67,7 +67,7 @@ QString FromCp932(std::string_view bytes)
     char* out = outStart;
     size_t outLeft = bytes.size() * sizeof(char16_t);
     while (!Decoder().Run(in, inLeft, out, outLeft)) {
-        if (errno == E2BIG || inLeft == 0)
+        if (errno == E2BIG || inLeft == 0 || outLeft < sizeof(char16_t))
             break;
         // An undecodable or cut-off byte: show it as one replacement character.
         *reinterpret_cast<char16_t*>(out) = u'\uFFFD';

@@ -24,7 +24,8 @@ public:
     // Only an existing file in an existing folder can be confirmed.
     void SetFileMustExist(bool on) { mustExist_ = on; }
 
-    // The filter as the file dialog takes it: one entry per pair.
+    // The filter as the file dialog takes it: one entry per pair, the name
+    // followed by its patterns in brackets, for a dialog that hides them.
     static QStringList NameFilters(const QString& filter);
 
 private:

@@ -91,7 +91,13 @@ void WriteFileAtomically(const std::string& fileName, const std::string& bytes)
         data += n;
         left -= n;
     }
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
+    bool written = file.flush() && file.error() == QFileDevice::NoError;
+#ifndef _WIN32
+    // QSaveFile renames without syncing: after a power cut the new name could
+    // point at data never written, and a delayed write error would go unseen.
+    written = written && ::fdatasync(file.handle()) == 0;
+#endif
+    if (!written) {
         file.cancelWriting();
         Fail("cannot write", fileName);
     }

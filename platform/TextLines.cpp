@@ -1,5 +1,6 @@
 #include "TextLines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -8,17 +9,36 @@ std::vector<std::string> SplitLines(std::string_view text)
 {
     text = text.substr(0, text.find('\0'));
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
+    if (text.empty())
+        return lines;
+    // One pass of counting is far cheaper than growing a vector of a
+    // million strings step by step.
+    lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+
+    const char* const end = text.data() + text.size();
+    auto next = [end](const char* from, char c) {
+        const void* found = std::memchr(from, c, static_cast<size_t>(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
+    // The next CR and the next LF, each searched again only once passed, so
+    // the text is scanned once whichever break it uses.
+    const char* start = text.data();
+    const char* cr = next(start, '\r');
+    const char* lf = next(start, '\n');
+    for (;;) {
+        const char* stop = std::min(cr, lf);
+        lines.emplace_back(start, stop);
+        if (stop == end)
             break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+        start = stop + 1;
+        if (*stop == '\r' && start < end && *start == '\n')
             ++start;
+        if (start == end)
+            break;
+        if (cr < start)
+            cr = next(start, '\r');
+        if (lf < start)
+            lf = next(start, '\n');
     }
     return lines;
 }

@@ -1,5 +1,6 @@
 #include "Support.h"
 
+#include <QComboBox>
 #include <QTest>
 
 namespace testing_support {
@@ -14,8 +15,13 @@ ModalAnswers::ModalAnswers()
             return QMessageBox::Ok;
         }
         if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            QStringList shownFilters;
+            if (auto* types = files->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                for (int i = 0; i < types->count(); ++i)
+                    shownFilters << types->itemText(i);
             fileDialogs.push_back({files->acceptMode(), files->fileMode(), files->nameFilters(),
-                                   files->defaultSuffix(), !files->testOption(QFileDialog::DontConfirmOverwrite)});
+                                   files->defaultSuffix(), !files->testOption(QFileDialog::DontConfirmOverwrite),
+                                   shownFilters});
             if (fileAnswers.empty() || !fileAnswers.front()) {
                 if (!fileAnswers.empty())
                     fileAnswers.pop_front();

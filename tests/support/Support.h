@@ -31,6 +31,8 @@ struct ShownFileDialog {
     QStringList nameFilters;
     QString defaultSuffix;
     bool confirmsOverwrite;
+    // The filter names as the user reads them in the dialog's choice of types.
+    QStringList shownFilters;
 };
 
 // Answers every modal box with OK and every file dialog from a queue of

@@ -1,0 +1,365 @@
+#include "Cp932.h"
+#include "Files.h"
+#include "Support.h"
+#include "Unit1.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using testing_support::ModalAnswers;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+std::string Cp932(const char* utf8)
+{
+    return platform::Cp932FromUtf8(utf8);
+}
+
+// delete, up, down, save, clear: the buttons that save and load may switch.
+using Offered = std::array<bool, 5>;
+
+class RecordFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>();
+        form->DoCreate();
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    void Save(const QString& path)
+    {
+        answers.AnswerFile(path);
+        form->Button7Click();
+    }
+    void Load(const QString& path)
+    {
+        answers.AnswerFile(path);
+        form->Button8Click();
+    }
+
+    // Records as a user would have added them, with the buttons that follows.
+    void Have(const std::vector<std::string>& records)
+    {
+        for (const auto& record : records)
+            form->ListBox1->Items().Add(record);
+        form->Button4->SetEnabled(true);
+        form->Button7->SetEnabled(true);
+        form->Button9->SetEnabled(true);
+        form->Button5->SetEnabled(records.size() > 1);
+        form->Button6->SetEnabled(records.size() > 1);
+    }
+
+    std::vector<std::string> Records() const { return form->ListBox1->Items().Lines(); }
+
+    Offered Buttons() const
+    {
+        return {form->Button4->Enabled(), form->Button5->Enabled(), form->Button6->Enabled(),
+                form->Button7->Enabled(), form->Button9->Enabled()};
+    }
+
+    QTemporaryDir dir;
+    ModalAnswers answers;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(RecordFile, SaveWritesEachRecordFollowedByCrLfAndNothingElse)
+{
+    const std::string goal = "00:01:02:345 " + Cp932("ゴール地点");
+    Have({"00:00:01:000 lap 1", goal});
+    form->ListBox1->SetItemIndex(1);
+    WriteBytes(Path("laps.txt"), std::string(100, 'x'));  // replaced without a question
+
+    Save(Path("laps.txt"));
+
+    EXPECT_EQ(ReadBytes(Path("laps.txt")), "00:00:01:000 lap 1\r\n" + goal + "\r\n");
+    EXPECT_TRUE(answers.boxes.empty());
+    EXPECT_EQ(Records(), (std::vector<std::string>{"00:00:01:000 lap 1", goal}));
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(Buttons(), (Offered{true, true, true, true, true}));
+}
+
+TEST_F(RecordFile, SavingTheListEmptiedByDeletionWritesAnEmptyFile)
+{
+    Have({"00:00:01:000 lap"});
+    form->ListBox1->SetItemIndex(0);
+    form->Button4Click();
+    ASSERT_TRUE(form->Button7->Enabled());
+    WriteBytes(Path("laps.txt"), "00:00:09:000 old\r\n");
+
+    Save(Path("laps.txt"));
+
+    EXPECT_EQ(ReadBytes(Path("laps.txt")), "");
+    EXPECT_TRUE(answers.boxes.empty());
+}
+
+// What a file gives as records, and what saving them writes back: the same
+// bytes, with every break made CR LF, a last line always ended, and nothing
+// from the first NUL on.
+struct FileCase {
+    const char* name;
+    std::string file;
+    std::vector<std::string> records;
+    std::string saved;
+};
+
+const FileCase kFiles[] = {
+    {"CR LF", "00:00:01:000 a\r\n00:00:02:000 b\r\n", {"00:00:01:000 a", "00:00:02:000 b"},
+     "00:00:01:000 a\r\n00:00:02:000 b\r\n"},
+    {"LF", "00:00:01:000 a\n00:00:02:000 b\n", {"00:00:01:000 a", "00:00:02:000 b"},
+     "00:00:01:000 a\r\n00:00:02:000 b\r\n"},
+    {"CR", "00:00:01:000 a\r00:00:02:000 b\r", {"00:00:01:000 a", "00:00:02:000 b"},
+     "00:00:01:000 a\r\n00:00:02:000 b\r\n"},
+    {"mixed", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}, "a\r\nb\r\nc\r\nd\r\n"},
+    {"blank lines", "\r\na\n\n\r\r\nb\r\n", {"", "a", "", "", "", "b"}, "\r\na\r\n\r\n\r\n\r\nb\r\n"},
+    {"no final break", "a\r\nb", {"a", "b"}, "a\r\nb\r\n"},
+    {"NUL in the middle", "a\r\nb\0c\r\nd\r\n"s, {"a", "b"}, "a\r\nb\r\n"},
+    {"not code page 932", "\xe3\x83\xa9\xe3\x83\x83\xe3\x83\x97 utf-8\r\n\x80\xff\xfe\x82\r\n",
+     {"\xe3\x83\xa9\xe3\x83\x83\xe3\x83\x97 utf-8", "\x80\xff\xfe\x82"},
+     "\xe3\x83\xa9\xe3\x83\x83\xe3\x83\x97 utf-8\r\n\x80\xff\xfe\x82\r\n"},
+};
+
+TEST_F(RecordFile, LoadTakesEveryLineAsARecordAndSaveGivesTheBytesBack)
+{
+    for (const auto& c : kFiles) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path("in.txt"), c.file);
+        Load(Path("in.txt"));
+        EXPECT_EQ(Records(), c.records);
+
+        Save(Path("out.txt"));
+        EXPECT_EQ(ReadBytes(Path("out.txt")), c.saved);
+    }
+    EXPECT_TRUE(answers.boxes.empty());
+}
+
+TEST_F(RecordFile, BytesThatDoNotDecodeAreShownAsReplacementsAndKept)
+{
+    WriteBytes(Path("in.txt"), "\x80 lap \x83\x89\r\n");
+    Load(Path("in.txt"));
+    const QAbstractItemModel* shown = form->ListBox1->model();
+    EXPECT_EQ(shown->index(0, 0).data().toString(), QStringLiteral("\uFFFD lap ラ"));
+    EXPECT_EQ(Records(), std::vector<std::string>{"\x80 lap \x83\x89"});
+}
+
+TEST_F(RecordFile, LoadReplacesTheListSelectsNothingAndOffersWhatTheCountAllows)
+{
+    struct Case {
+        const char* file;
+        int count;
+        Offered offered;
+    };
+    const Case cases[] = {
+        {"00:00:01:000 only\r\n", 1, {true, false, false, true, true}},
+        {"a\r\nb\r\n", 2, {true, true, true, true, true}},
+        {"a\r\nb\r\nc", 3, {true, true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        form = std::make_unique<TForm1>();
+        form->DoCreate();
+        WriteBytes(Path("in.txt"), c.file);
+        Load(Path("in.txt"));
+        EXPECT_EQ(form->ListBox1->Items().Count(), c.count);
+        EXPECT_EQ(Buttons(), c.offered);
+    }
+
+    // Over a list with a selection: the old records go, and so does the selection.
+    form->ListBox1->SetItemIndex(2);
+    WriteBytes(Path("in.txt"), "x\r\ny\r\n");
+    Load(Path("in.txt"));
+    EXPECT_EQ(Records(), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    // Load never switches a button off, even with fewer records than before.
+    WriteBytes(Path("in.txt"), "z");
+    Load(Path("in.txt"));
+    EXPECT_EQ(Buttons(), (Offered{true, true, true, true, true}));
+}
+
+TEST_F(RecordFile, AnEmptyFileEmptiesTheListAndSwitchesNothing)
+{
+    Have({"00:00:01:000 a"});
+    WriteBytes(Path("empty.txt"), "");
+    Load(Path("empty.txt"));
+    EXPECT_EQ(form->ListBox1->Items().Count(), 0);
+    EXPECT_EQ(Buttons(), (Offered{true, false, false, true, true}));
+    EXPECT_TRUE(answers.boxes.empty());
+}
+
+TEST_F(RecordFile, TheDialogsHaveTheirOwnFiltersAndOnlyOpenNeedsAnExistingFile)
+{
+    Have({"a"});
+    answers.AnswerFile(std::nullopt);
+    form->Button7Click();
+    answers.AnswerFile(std::nullopt);
+    form->Button8Click();
+
+    ASSERT_EQ(answers.fileDialogs.size(), 2u);
+    const auto& save = answers.fileDialogs[0];
+    EXPECT_EQ(save.acceptMode, QFileDialog::AcceptSave);
+    EXPECT_EQ(save.fileMode, QFileDialog::AnyFile);
+    EXPECT_EQ(save.defaultSuffix, QStringLiteral("txt"));
+    EXPECT_FALSE(save.confirmsOverwrite);
+    EXPECT_EQ(save.shownFilters, (QStringList{"テキストファイル(*.txt)", "全てのファイル(*.*)"}));
+
+    const auto& open = answers.fileDialogs[1];
+    EXPECT_EQ(open.acceptMode, QFileDialog::AcceptOpen);
+    EXPECT_EQ(open.fileMode, QFileDialog::ExistingFile);
+    EXPECT_EQ(open.defaultSuffix, QStringLiteral("txt"));
+    EXPECT_EQ(open.shownFilters, (QStringList{"テキストファイル(*.txt)", "すべてのファイル(*.*)"}));
+}
+
+TEST_F(RecordFile, CancelChangesNothing)
+{
+    Have({"a", "b"});
+    form->ListBox1->SetItemIndex(1);
+    answers.AnswerFile(std::nullopt);
+    form->Button7Click();
+    answers.AnswerFile(std::nullopt);
+    form->Button8Click();
+
+    EXPECT_EQ(answers.fileDialogs.size(), 2u);
+    EXPECT_TRUE(answers.boxes.empty());
+    EXPECT_TRUE(testing_support::Entries(dir.path()).isEmpty());
+    EXPECT_EQ(Records(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(Buttons(), (Offered{true, true, true, true, true}));
+}
+
+// A failed save or load shows its one Message; the list, the selection, the
+// buttons and every file stay as they were.
+class RecordFileFailure : public RecordFile {
+protected:
+    void SetUp() override
+    {
+        RecordFile::SetUp();
+        // Reachable for the unprivileged user some cases take on.
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                              | QFile::ReadOther | QFile::ExeOther);
+        ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+        ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+        WriteBytes(Path("locked/laps.txt"), "00:00:09:000 old\r\n");
+        QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                                  | QFile::ExeOther);
+        WriteBytes(Path("secret.txt"), "00:00:09:000 secret\r\n");
+        QFile::setPermissions(Path("secret.txt"), QFile::WriteOwner);
+        ASSERT_TRUE(testing_support::MakeFifo(Path("fifo")));
+        Have({"00:00:01:000 a", "00:00:02:000 b"});
+        form->ListBox1->SetItemIndex(0);
+    }
+    void TearDown() override
+    {
+        QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void ExpectNothingChanged(const char* message)
+    {
+        EXPECT_EQ(answers.Texts(), QStringList{QString::fromLatin1(message)});
+        answers.boxes.clear();
+        EXPECT_EQ(Records(), (std::vector<std::string>{"00:00:01:000 a", "00:00:02:000 b"}));
+        EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
+        EXPECT_EQ(Buttons(), (Offered{true, true, true, true, true}));
+        EXPECT_EQ(testing_support::Entries(dir.path()), (QStringList{"fifo", "folder", "locked", "secret.txt"}));
+        EXPECT_TRUE(testing_support::Entries(Path("folder")).isEmpty());
+        EXPECT_EQ(ReadBytes(Path("locked/laps.txt")), "00:00:09:000 old\r\n");
+        EXPECT_EQ(QFileInfo(Path("fifo")).size(), 0);
+    }
+};
+
+TEST_F(RecordFileFailure, SaveShowsSavingFailed)
+{
+    const QString targets[] = {Path("folder"), Path("fifo"), Path("locked/laps.txt"), Path("locked/new.txt"),
+                               Path("missing/laps.txt")};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        testing_support::FifoWatch watch(Path("fifo"));
+        {
+            testing_support::Unprivileged user;
+            Save(target);
+        }
+        EXPECT_FALSE(watch.Finish()) << "the save waited for a reader";
+        ExpectNothingChanged("saving failed");
+    }
+}
+
+TEST_F(RecordFileFailure, LoadShowsLoadingFailed)
+{
+    const QString sources[] = {Path("folder"), Path("fifo"), Path("secret.txt"), Path("vanished.txt"), "/dev/zero"};
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        testing_support::FifoWatch watch(Path("fifo"));
+        {
+            testing_support::Unprivileged user;
+            Load(source);
+        }
+        EXPECT_FALSE(watch.Finish()) << "the load waited for a writer";
+        ExpectNothingChanged("loading failed");
+    }
+}
+
+TEST_F(RecordFile, SavingOntoAFullDiskKeepsTheOldFile)
+{
+    testing_support::SmallDisk disk(128);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+    WriteBytes(disk.Path("laps.txt"), "00:00:09:000 old\r\n");
+    std::vector<std::string> many;
+    for (int i = 0; i < 10'000; ++i)
+        many.push_back("00:00:01:000 lap " + std::to_string(i));
+    Have(many);
+
+    Save(disk.Path("laps.txt"));
+
+    EXPECT_EQ(answers.Texts(), QStringList{"saving failed"});
+    const std::string kept = ReadBytes(disk.Path("laps.txt"));
+    EXPECT_TRUE(kept == "00:00:09:000 old\r\n") << "now " << kept.size() << " bytes";
+    EXPECT_EQ(testing_support::Entries(disk.Folder()), QStringList{"laps.txt"});
+    EXPECT_EQ(form->ListBox1->Items().Count(), 10'000);
+}
+
+TEST_F(RecordFile, TheRealSaveDialogAddsTheDefaultExtensionToATypedName)
+{
+    Have({"00:00:01:000 lap"});
+    WriteBytes(Path("records"), "");  // no extension: listed only under all files
+    QStringList listed;
+    platform::ModalRunner answering = platform::SetModalRunner([&](QDialog& dialog) {
+        auto* dialogForFiles = qobject_cast<QFileDialog*>(&dialog);
+        if (!dialogForFiles)
+            return answering(dialog);
+        QFileDialog& files = *dialogForFiles;
+        files.setDirectory(dir.path());
+        files.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&files));
+        auto* name = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(name, nullptr);
+        if (!name)
+            return int(QDialog::Rejected);
+        QTest::keyClicks(name, QStringLiteral("laps"));
+        files.selectNameFilter(files.nameFilters().at(1));
+        QTest::qWait(100);
+        for (QListView* view : files.findChildren<QListView*>(QStringLiteral("listView")))
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        QTest::keyClick(name, Qt::Key_Return);
+        return files.result();
+    });
+
+    form->Button7Click();
+    platform::SetModalRunner(std::move(answering));
+
+    EXPECT_TRUE(listed.contains(QStringLiteral("records")));
+    EXPECT_EQ(ReadBytes(Path("laps.txt")), "00:00:01:000 lap\r\n");
+    EXPECT_TRUE(answers.boxes.empty());
+}
+
+}  // namespace
