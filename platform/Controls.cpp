@@ -126,6 +126,17 @@ void TListBox::SetItemIndex(int index)
     scrollTo(row);
 }
 
+void TListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // In single selection the view would make a neighbour of a removed
+    // current row current and selected. Without a current row it selects
+    // nothing, and focus later makes a row current without selecting it.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() >= start && current.row() <= end)
+        selectionModel()->clearCurrentIndex();
+    QListView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void TListBox::SetItemHeight(int pixels)
 {
     setItemDelegate(new FixedHeightDelegate(pixels, this));
