@@ -8,8 +8,11 @@
 #include <QWindow>
 #include <algorithm>
 
-TForm::TForm() : client_(new QWidget(this))
+TForm::TForm()
 {
+    // Made here, not among the member initializers: adopting a child sends
+    // this form an event, which must find every member set.
+    client_ = new QWidget(this);
     // Forms have the face colour of buttons, not the lighter window colour.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
