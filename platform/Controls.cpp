@@ -103,8 +103,13 @@ TListBox::TListBox(TForm* owner) : TControl(owner)
     setModel(&items_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Every row has the same height, so a million rows lay out in no time.
+    // Every row has the same height: the view takes one row's size for all
+    // instead of asking for each of a million.
     setUniformItemSizes(true);
+    // Scrolling by item keeps a second table of every row's position and
+    // rebuilds it at each layout and each scroll to a row; by pixel needs
+    // none. A scroll-bar step is still one row.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
 int TListBox::ItemIndex() const

@@ -4,6 +4,7 @@
 #include "Support.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -128,13 +129,20 @@ TEST_F(ListBox, ShowsUndecodableBytesVisiblyAndKeepsThem)
     EXPECT_EQ(list->Items().Lines().size(), 2u);
 }
 
-TEST_F(ListBox, RowsAreTwelvePixelsHigh)
+TEST_F(ListBox, RowsAreTwelvePixelsHighAndScrollOneByOne)
 {
-    Fill({"a", "日本", "b"});
+    std::vector<std::string> lines(30, "a");
+    lines[1] = "\x93\xfa\x96\x7b";
+    Fill(lines);
     EXPECT_TRUE(list->uniformItemSizes());
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(list->visualRect(list->Items().index(row)).height(), 12);
     EXPECT_EQ(list->visualRect(list->Items().index(2)).top(), 24);
+
+    QTest::qWait(1);  // laid out
+    EXPECT_EQ(list->verticalScrollBar()->singleStep(), 12);
+    list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(list->indexAt({5, 1}).row(), 1);
 }
 
 }  // namespace
