@@ -145,4 +145,9 @@ void TListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int en
 void TListBox::SetItemHeight(int pixels)
 {
     setItemDelegate(new FixedHeightDelegate(pixels, this));
+    // On a grid the view steps from row to row without asking each row for
+    // its size, which is most of what a layout of a million rows costs. Rows
+    // are still as wide as the list; a line longer than that ends in an
+    // ellipsis and never brings up a horizontal scroll bar.
+    setGridSize(QSize(1, pixels));
 }
