@@ -103,8 +103,13 @@ TListBox::TListBox(TForm* owner) : TControl(owner)
     setModel(&items_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Every row has the same height, so a million rows lay out in no time.
+    // Every row has the same height: the view takes one row's size for all
+    // instead of asking for each of a million.
     setUniformItemSizes(true);
+    // Scrolling by item keeps a second table of every row's position and
+    // rebuilds it at each layout and each scroll to a row; by pixel needs
+    // none. A scroll-bar step is still one row.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
 int TListBox::ItemIndex() const
@@ -126,7 +131,23 @@ void TListBox::SetItemIndex(int index)
     scrollTo(row);
 }
 
+void TListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // In single selection the view would make a neighbour of a removed
+    // current row current and selected. Without a current row it selects
+    // nothing, and focus later makes a row current without selecting it.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() >= start && current.row() <= end)
+        selectionModel()->clearCurrentIndex();
+    QListView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void TListBox::SetItemHeight(int pixels)
 {
     setItemDelegate(new FixedHeightDelegate(pixels, this));
+    // On a grid the view steps from row to row without asking each row for
+    // its size, which is most of what a layout of a million rows costs. Rows
+    // are still as wide as the list; a line longer than that ends in an
+    // ellipsis and never brings up a horizontal scroll bar.
+    setGridSize(QSize(1, pixels));
 }

@@ -89,6 +89,9 @@ public:
     void Clear() { items_.Clear(); }
     void SetItemHeight(int pixels);
 
+protected:
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+
 private:
     TStrings items_;
 };

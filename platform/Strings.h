@@ -29,6 +29,9 @@ public:
     void LoadFromFile(const std::string& fileName);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The view asks for every row's index at each layout; the inherited one
+    // makes three virtual calls for what is a bounds check here.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:

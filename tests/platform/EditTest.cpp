@@ -1,0 +1,113 @@
+#include "Controls.h"
+#include "Cp932.h"
+#include "Form.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// What an input method sends: the reading while it is being composed, then
+// the converted text as one commit.
+void Compose(QWidget* edit, const QString& reading, const QString& committed)
+{
+    QInputMethodEvent preedit(reading, {});
+    QApplication::sendEvent(edit, &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(committed);
+    QApplication::sendEvent(edit, &commit);
+}
+
+std::string Bytes(const char* utf8)
+{
+    return platform::Cp932FromUtf8(utf8);
+}
+
+class NameField : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        edit->SetMaxLength(20);
+        edit->setFocus();
+    }
+
+    TForm form;
+    TEdit* edit = new TEdit(&form);
+};
+
+struct CommitCase {
+    const char* already;    // typed before, ASCII
+    const char* committed;  // UTF-8
+    const char* expected;   // the field's text afterwards, UTF-8
+};
+
+// The limit is 20 bytes of CP932, a double-byte character counting two; a
+// commit that does not fit, or holds a character with no CP932 form, is
+// refused whole.
+const CommitCase kCommits[] = {
+    {"", "日本語", "日本語"},
+    {"", "一二三四五六七八九十", "一二三四五六七八九十"},      // 20 bytes
+    {"", "一二三四五六七八九十壱", ""},                        // 22 bytes
+    {"abcdefghijklmnopqr", "日", "abcdefghijklmnopqr日"},      // 18 + 2
+    {"abcdefghijklmnopqrs", "日", "abcdefghijklmnopqrs"},      // 19 + 2
+    {"abcdefghijklmnopq", "日本", "abcdefghijklmnopq"},        // 17 + 4: not even the first
+    {"", "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ", "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ"},  // half-width: one byte each
+    {"x", "é", "x"},
+    {"x", "日本é", "x"},
+    {"x", "😀", "x"},
+    {"x", "〜", "x〜"},                                        // stored as its counterpart
+};
+
+TEST_F(NameField, TakesInputMethodCommitsWithinTwentyBytes)
+{
+    for (const auto& c : kCommits) {
+        SCOPED_TRACE(c.committed);
+        edit->clear();
+        QTest::keyClicks(edit, c.already);
+        Compose(edit, QStringLiteral("よみ"), QString::fromUtf8(c.committed));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.expected));
+        EXPECT_EQ(edit->Text(), Bytes(c.expected));
+    }
+}
+
+TEST_F(NameField, RefusesTheTwentyFirstTypedByte)
+{
+    QTest::keyClicks(edit, "abcdefghijklmnopqrstuvw");
+    EXPECT_EQ(edit->Text(), "abcdefghijklmnopqrst");
+
+    edit->clear();
+    Compose(edit, QStringLiteral("にほんご"), QStringLiteral("日本語"));
+    QTest::keyClicks(edit, "abcdefghijklmnopq");
+    EXPECT_EQ(edit->Text(), Bytes("日本語abcdefghijklmn"));
+}
+
+TEST_F(NameField, RefusesAPasteThatDoesNotFitWhole)
+{
+    QTest::keyClicks(edit, "abcdefghijklmnop");
+    QApplication::clipboard()->setText(QStringLiteral("日本語"));
+    edit->paste();
+    EXPECT_EQ(edit->Text(), "abcdefghijklmnop");
+
+    QApplication::clipboard()->setText(QStringLiteral("日本"));
+    edit->paste();
+    EXPECT_EQ(edit->Text(), Bytes("abcdefghijklmnop日本"));
+
+    edit->clear();
+    QApplication::clipboard()->setText(QStringLiteral("café"));
+    edit->paste();
+    EXPECT_EQ(edit->text(), QString());
+}
+
+TEST_F(NameField, ALimitOfZeroMeansNoLimit)
+{
+    edit->SetMaxLength(0);
+    QTest::keyClicks(edit, QString(40, QLatin1Char('a')));
+    EXPECT_EQ(edit->Text(), std::string(40, 'a'));
+}
+
+}  // namespace

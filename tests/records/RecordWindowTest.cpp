@@ -1,0 +1,353 @@
+#include "Cp932.h"
+#include "RecordList.h"
+#include "Support.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::FakeTicks;
+using testing_support::ModalAnswers;
+
+std::string Bytes(const char* utf8)
+{
+    return platform::Cp932FromUtf8(utf8);
+}
+
+class RecordWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>();
+        form->DoCreate();
+        testing_support::ShowActive(*form);
+    }
+
+    // Runs the clock for the given time and pauses it there.
+    void ShowTime(std::uint32_t ms)
+    {
+        Click(form->Button1);
+        ticks.Advance(ms);
+        Click(form->Button1);
+    }
+
+    // Replaces the field's text as the user would: ASCII on the keyboard,
+    // anything else through an input method's commit.
+    void Type(const char* utf8)
+    {
+        form->Edit1->setFocus();
+        form->Edit1->selectAll();
+        QTest::keyClick(form->Edit1, Qt::Key_Delete);
+        const QString text = QString::fromUtf8(utf8);
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii) {
+            QTest::keyClicks(form->Edit1, text);
+            return;
+        }
+        QInputMethodEvent preedit(QStringLiteral("よみ"), {});
+        QApplication::sendEvent(form->Edit1, &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(form->Edit1, &commit);
+    }
+
+    // A person never clicks within the timer's 1 ms interval.
+    void Click(TButton* button)
+    {
+        QTest::qWait(2);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    void Add(const char* utf8)
+    {
+        Type(utf8);
+        Click(form->Button3);
+    }
+
+    // As the user does it: a click on the row.
+    void Select(int row)
+    {
+        const QModelIndex index = form->ListBox1->Items().index(row);
+        form->ListBox1->scrollTo(index);
+        QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {},
+                          form->ListBox1->visualRect(index).center());
+    }
+
+    const std::vector<std::string>& Lines() const { return form->ListBox1->Items().Lines(); }
+
+    std::string Names() const
+    {
+        std::string names;
+        for (const auto& line : Lines())
+            names += (names.empty() ? "" : " ") + std::string(records::DataName(line));
+        return names;
+    }
+
+    std::string Displayed() const
+    {
+        return form->Label1->Caption() + ":" + form->Label2->Caption() + ":" + form->Label3->Caption() + ":"
+               + form->Label4->Caption() + " ";
+    }
+
+    // The record buttons that are enabled.
+    std::string Offered() const
+    {
+        const std::pair<TButton*, const char*> buttons[] = {
+            {form->Button4, "delete"}, {form->Button5, "up"},    {form->Button6, "down"},
+            {form->Button7, "save"},   {form->Button9, "clear"},
+        };
+        std::string offered;
+        for (const auto& [button, name] : buttons)
+            if (button->Enabled())
+                offered += (offered.empty() ? "" : " ") + std::string(name);
+        return offered;
+    }
+
+    FakeTicks ticks{10'000};
+    ModalAnswers answers;
+    std::unique_ptr<TForm1> form;
+};
+
+struct Step {
+    // "add NAME", "refuse NAME" (add a name already there), "select ROW",
+    // "delete", "up", "down" or "clear"
+    const char* action;
+    const char* names;    // the records' names afterwards, in list order
+    int selected;
+    const char* offered;  // the record buttons enabled afterwards
+    const char* focus;    // "Edit1", "delete", or nullptr: not checked
+};
+
+const char kAll[] = "delete up down save clear";
+
+// Every record operation in turn, with the buttons each one leaves enabled.
+const Step kSteps[] = {
+    {"add a", "a", -1, "delete save clear", "Edit1"},
+    {"add b", "a b", -1, kAll, "Edit1"},
+    // Up, down and delete are offered with nothing selected, and do nothing.
+    {"up", "a b", -1, kAll, nullptr},
+    {"down", "a b", -1, kAll, nullptr},
+    {"delete", "a b", -1, kAll, nullptr},
+    {"add c", "a b c", -1, kAll, "Edit1"},
+    {"refuse b", "a b c", -1, kAll, nullptr},
+    {"select 0", "a b c", 0, kAll, nullptr},
+    {"up", "a b c", 0, kAll, nullptr},
+    {"down", "b a c", 1, kAll, nullptr},
+    {"down", "b c a", 2, kAll, nullptr},
+    {"down", "b c a", 2, kAll, nullptr},
+    {"up", "b a c", 1, kAll, nullptr},
+    {"add d", "b a c d", 1, kAll, "Edit1"},
+    {"delete", "b c d", -1, kAll, "delete"},
+    {"select 2", "b c d", 2, kAll, nullptr},
+    {"delete", "b c", -1, kAll, "delete"},
+    {"select 1", "b c", 1, kAll, nullptr},
+    {"delete", "b", -1, "delete save clear", "delete"},
+    {"select 0", "b", 0, "delete save clear", nullptr},
+    // Emptied by deletion: save and clear stay on offer.
+    {"delete", "", -1, "save clear", "Edit1"},
+    {"add e", "e", -1, "delete save clear", "Edit1"},
+    {"add f", "e f", -1, kAll, "Edit1"},
+    {"select 1", "e f", 1, kAll, nullptr},
+    {"clear", "", -1, "", nullptr},
+    {"add g", "g", -1, "delete save clear", "Edit1"},
+    {"clear", "", -1, "", nullptr},
+};
+
+class RecordSequence : public RecordWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordSequence, ButtonsFollowEachOperation)
+{
+    const bool running = GetParam();
+    ShowTime(61'234);
+    if (running)
+        Click(form->Button1);
+    const std::string caption = form->Button1->Caption();
+    ASSERT_EQ(caption, running ? "stop" : "start");
+    const bool initOffered = form->Button2->Enabled();
+    ASSERT_EQ(Offered(), "");
+    std::string lastTime;
+
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.action);
+        std::istringstream action(step.action);
+        std::string verb, argument;
+        action >> verb >> argument;
+        ticks.Advance(1'000);
+        if (verb == "add") {
+            Add(argument.c_str());
+            EXPECT_EQ(Lines().back(), Displayed() + argument);
+            // Running, each record holds a later time; paused, the same.
+            EXPECT_EQ(Displayed() != lastTime, running || lastTime.empty());
+            lastTime = Displayed();
+        } else if (verb == "refuse") {
+            Add(argument.c_str());
+            EXPECT_EQ(answers.Texts(), QStringList{"already existing int list"});
+            EXPECT_EQ(form->Edit1->Text(), argument);
+            answers.boxes.clear();
+        } else if (verb == "select") {
+            Select(std::stoi(argument));
+        } else {
+            TButton* button = verb == "delete" ? form->Button4
+                              : verb == "up"   ? form->Button5
+                              : verb == "down" ? form->Button6
+                                               : form->Button9;
+            Click(button);
+        }
+        EXPECT_EQ(Names(), step.names);
+        EXPECT_EQ(form->ListBox1->ItemIndex(), step.selected);
+        EXPECT_EQ(Offered(), step.offered);
+        if (step.focus) {
+            QWidget* expected = std::string(step.focus) == "Edit1" ? static_cast<QWidget*>(form->Edit1)
+                                                                   : form->Button4;
+            EXPECT_EQ(QApplication::focusWidget(), expected);
+        }
+        // The clock's own buttons are not the records' business.
+        EXPECT_EQ(form->Button1->Caption(), caption);
+        EXPECT_EQ(form->Button2->Enabled(), initOffered);
+        EXPECT_TRUE(form->Button3->Enabled());
+        EXPECT_TRUE(form->Button8->Enabled());
+    }
+    EXPECT_TRUE(answers.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, RecordSequence, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Running" : "Paused"; });
+
+TEST_F(RecordWindow, AddHoldsTheDisplayedTimeAndTheNameAsTyped)
+{
+    ShowTime(3'723'456);
+    form->ListBox1->setFocus();
+    Add(" lap: 1 ");
+    Add("計測〜");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"01:02:03:456  lap: 1 ", "01:02:03:456 " + Bytes("計測～")}));
+    EXPECT_EQ(form->Edit1->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+    EXPECT_EQ(form->ListBox1->Items().data(form->ListBox1->Items().index(1), Qt::DisplayRole).toString(),
+              QStringLiteral("01:02:03:456 計測～"));
+}
+
+TEST_F(RecordWindow, AnEmptyNameIsRefusedWithItsMessage)
+{
+    Add("a");
+    Click(form->Button3);
+    EXPECT_EQ(answers.Texts(), QStringList{"please input data name"});
+    EXPECT_EQ(Names(), "a");
+    EXPECT_EQ(Offered(), "delete save clear");
+}
+
+struct DuplicateCase {
+    std::vector<std::string> lines;  // already in the list, CP932
+    const char* typed;               // UTF-8
+    bool added;
+};
+
+// The display shows 00:00:00:000 while these are typed.
+const DuplicateCase kDuplicates[] = {
+    {{"00:00:00:000 lap"}, "lap", false},
+    {{"00:10:00:000 lap"}, "lap", false},  // same name at another time
+    {{"00:00:00:000 a", "00:00:00:000 b", "00:00:00:000 c"}, "c", false},
+    {{"ABCDEFGHIJKLMlap"}, "lap", false},  // the name starts at the fourteenth byte whatever precedes it
+    {{"00:00:00:000 \x83\x41\x83\x43"}, "アイ", false},
+    {{"00:00:00:000 \x81\x60"}, "〜", false},  // typed in the form the code page lacks
+    {{"00:00:00:000 lap"}, "pal", true},       // another name at the same time
+    {{"00:00:00:000 lap"}, "Lap", true},
+    {{"00:00:00:000 lap"}, "la", true},
+    {{"00:00:00:000 la"}, "lap", true},
+    {{"00:00:00:000 lap"}, "lap ", true},
+    {{"00:00:00:000 \x83\x41"}, "イ", true},  // one trail byte apart
+    {{"", "00:00:00:000", "00:00:00:000 "}, "x", true},  // lines too short for a name block nothing
+};
+
+TEST_F(RecordWindow, ANameAlreadyInTheListIsRefusedByteForByte)
+{
+    for (const auto& c : kDuplicates) {
+        SCOPED_TRACE(c.typed);
+        form->ListBox1->Items().Assign(c.lines);
+        form->Button4->SetEnabled(false);
+        answers.boxes.clear();
+        const std::string offered = Offered();
+        Add(c.typed);
+        if (c.added) {
+            std::vector<std::string> expected = c.lines;
+            expected.push_back("00:00:00:000 " + Bytes(c.typed));
+            EXPECT_EQ(Lines(), expected);
+            EXPECT_TRUE(answers.boxes.empty());
+            EXPECT_EQ(form->Edit1->text(), QString());
+        } else {
+            EXPECT_EQ(Lines(), c.lines);
+            EXPECT_EQ(answers.Texts(), QStringList{"already existing int list"});
+            EXPECT_EQ(form->Edit1->text(), QString::fromUtf8(c.typed));
+            EXPECT_EQ(Offered(), offered);
+        }
+    }
+}
+
+TEST_F(RecordWindow, AnAddThatFailsChangesNothingAndSaysNothing)
+{
+    Add("a");
+    // Text the field would have refused, put there behind its back: it has
+    // no narrow form, so no record can be made of it.
+    form->Edit1->setText(QStringLiteral("é"));
+    Click(form->Button3);
+    EXPECT_TRUE(answers.boxes.empty());
+    EXPECT_EQ(Names(), "a");
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("é"));
+    EXPECT_EQ(Offered(), "delete save clear");
+}
+
+TEST_F(RecordWindow, NothingIsSelectedAfterDeleteOrClearEvenWhenTheListGetsFocusAgain)
+{
+    Add("a");
+    Add("b");
+    Add("c");
+    Select(1);
+    Click(form->Button4);
+    EXPECT_EQ(Names(), "a c");
+    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    form->Button3->setFocus();
+    QTest::keyClick(form->Button3, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->ListBox1);
+    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    // Up and down have nothing to move.
+    Click(form->Button6);
+    Click(form->Button5);
+    EXPECT_EQ(Names(), "a c");
+    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+
+    Select(0);
+    Click(form->Button9);
+    form->Button3->setFocus();
+    QTest::keyClick(form->Button3, Qt::Key_Tab);
+    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    Add("d");
+    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+}
+
+TEST_F(RecordWindow, ARecordThatDoesNotDecodeIsShownVisiblyAndKeptAsItIs)
+{
+    const std::string odd = "00:00:01:000 \x81\x20\xff";
+    form->ListBox1->Items().Assign({odd, "00:00:02:000 b"});
+    EXPECT_EQ(form->ListBox1->Items().data(form->ListBox1->Items().index(0), Qt::DisplayRole).toString(),
+              QStringLiteral("00:00:01:000 \uFFFD \uFFFD"));
+    form->Button5->SetEnabled(true);
+    form->Button6->SetEnabled(true);
+    Select(0);
+    Click(form->Button6);
+    Click(form->Button5);
+    Add("c");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{odd, "00:00:02:000 b", "00:00:00:000 c"}));
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
+}
+
+}  // namespace
