@@ -8,8 +8,11 @@
 #include <QWindow>
 #include <algorithm>
 
-TForm::TForm() : client_(new QWidget(this))
+TForm::TForm()
 {
+    // Created in the body, not the initialiser list: adding a child sends this
+    // form events, and event() reads members that must be set by then.
+    client_ = new QWidget(this);
     // Forms have the face colour of buttons, not the lighter window colour.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));

@@ -40,7 +40,7 @@ private:
     void PlaceClient();
     void FitOuterSize();
 
-    QWidget* client_;
+    QWidget* client_ = nullptr;
     std::string caption_;
     QRect outer_;
     int borderWidth_ = 0;
