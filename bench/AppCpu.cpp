@@ -41,15 +41,16 @@ int main(int argc, char** argv)
     // The first paints of the window are start-up, not the clock: begin once
     // they are done.
     constexpr int kSettleMs = 500;
-    QTimer::singleShot(kSettleMs, [&] {
+    QTimer::singleShot(kSettleMs, Qt::PreciseTimer, qApp, [&] {
         meter.Reset();
         from = bench::Usage::Now();
         if (!idle)
             QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     });
-    QTimer::singleShot(kSettleMs + static_cast<int>(seconds * 1000), [&] {
+    // Precise: a coarse timer may end a long stretch up to 5% late.
+    QTimer::singleShot(kSettleMs + static_cast<int>(seconds * 1000), Qt::PreciseTimer, qApp, [&] {
         const bench::Usage to = bench::Usage::Now();
-        bench::Report(idle ? "app_idle" : "app_running", seconds, from, to, meter);
+        bench::Report(idle ? "app_idle" : "app_running", from, to, meter);
         QCoreApplication::quit();
     });
     Application->Run();

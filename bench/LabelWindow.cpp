@@ -58,16 +58,17 @@ int main(int argc, char** argv)
 
     bench::Usage from;
     constexpr int kSettleMs = 500;
-    QTimer::singleShot(kSettleMs, [&] {
+    QTimer::singleShot(kSettleMs, Qt::PreciseTimer, qApp, [&] {
         meter.Reset();
         from = bench::Usage::Now();
         clock.start();
         timer.start();
     });
-    QTimer::singleShot(kSettleMs + static_cast<int>(seconds * 1000), [&] {
+    // Precise: a coarse timer may end a long stretch up to 5% late.
+    QTimer::singleShot(kSettleMs + static_cast<int>(seconds * 1000), Qt::PreciseTimer, qApp, [&] {
         const bench::Usage to = bench::Usage::Now();
         const char* name = period == 1 ? "naive_1ms" : period == 16 ? "bare_60hz" : "label_window";
-        bench::Report(name, seconds, from, to, meter);
+        bench::Report(name, from, to, meter);
         QCoreApplication::quit();
     });
     window.show();

@@ -12,12 +12,14 @@
 #include <QString>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <cstdio>
 
 namespace bench {
 
 struct Usage {
+    double wallSeconds = 0;
     double cpuSeconds = 0;
     long wakeups = 0;
 
@@ -25,8 +27,11 @@ struct Usage {
     {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
         auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-        return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw};
+        return {static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9, seconds(usage.ru_utime) + seconds(usage.ru_stime),
+                usage.ru_nvcsw};
     }
 };
 
@@ -64,11 +69,13 @@ private:
     long changes_ = 0;
 };
 
-// One line of key=value pairs, read by bench/cpu.sh.
-inline void Report(const char* what, double seconds, const Usage& from, const Usage& to, const PaintMeter& meter)
+// One line of key=value pairs, read by bench/cpu.sh. Rates are per second of
+// the stretch as it really lasted.
+inline void Report(const char* what, const Usage& from, const Usage& to, const PaintMeter& meter)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    std::printf("program=%s seconds=%.1f cpu_s=%.3f wakeups_per_s=%.1f paints_per_s=%.1f texts_per_s=%.1f "
+    const double seconds = to.wallSeconds - from.wallSeconds;
+    std::printf("program=%s seconds=%.2f cpu_s=%.3f wakeups_per_s=%.1f paints_per_s=%.1f texts_per_s=%.1f "
                 "screen_hz=%.1f\n",
                 what, seconds, to.cpuSeconds - from.cpuSeconds, (to.wakeups - from.wakeups) / seconds,
                 meter.Paints() / seconds, meter.Changes() / seconds, screen ? screen->refreshRate() : 0.0);
