@@ -20,8 +20,11 @@ namespace bench {
 
 struct Usage {
     double wallSeconds = 0;
-    double cpuSeconds = 0;
+    double userSeconds = 0;
+    double systemSeconds = 0;
     long wakeups = 0;
+
+    double CpuSeconds() const { return userSeconds + systemSeconds; }
 
     static Usage Now()
     {
@@ -30,7 +33,7 @@ struct Usage {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-        return {static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9, seconds(usage.ru_utime) + seconds(usage.ru_stime),
+        return {static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9, seconds(usage.ru_utime), seconds(usage.ru_stime),
                 usage.ru_nvcsw};
     }
 };
@@ -75,9 +78,10 @@ inline void Report(const char* what, const Usage& from, const Usage& to, const P
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double seconds = to.wallSeconds - from.wallSeconds;
-    std::printf("program=%s seconds=%.2f cpu_s=%.3f wakeups_per_s=%.1f paints_per_s=%.1f texts_per_s=%.1f "
+    std::printf("program=%s seconds=%.2f cpu_s=%.3f user_s=%.3f system_s=%.3f wakeups_per_s=%.1f paints_per_s=%.1f texts_per_s=%.1f "
                 "screen_hz=%.1f\n",
-                what, seconds, to.cpuSeconds - from.cpuSeconds, (to.wakeups - from.wakeups) / seconds,
+                what, seconds, to.CpuSeconds() - from.CpuSeconds(), to.userSeconds - from.userSeconds,
+                to.systemSeconds - from.systemSeconds, (to.wakeups - from.wakeups) / seconds,
                 meter.Paints() / seconds, meter.Changes() / seconds, screen ? screen->refreshRate() : 0.0);
     std::fflush(stdout);
 }
