@@ -2,7 +2,9 @@
 # Start-up of the real program on a virtual display: milliseconds from exec
 # to the window mapped, resident memory (VmRSS) once mapped and 2 s later.
 # Each run closes the window as a user would and expects exit code 0.
-# Goals: mapped in under 60 ms, under 35 MiB resident.
+# Goals: mapped in under 60 ms, under 35 MiB resident. Also printed: how much
+# of the time to the map the program spent on a CPU and waiting for one, which
+# tells a slow start from a busy machine.
 # Usage: bench/startup.sh [RUNS] [BUILD_DIR]    (defaults: 10, build)
 # Extra environment for the program can be given as usual, e.g.
 #   QT_XCB_GL_INTEGRATION=none bench/startup.sh
@@ -41,6 +43,8 @@ awk -v runs="$runs" '
   END {
     printf "\n%d runs\n", NR
     stats("mapped_ms", "exec to window mapped", 1, "ms   (goal < 60)")
+    stats("cpu_ms", "  of which on a CPU", 1, "ms")
+    stats("runq_ms", "  waiting for a CPU", 1, "ms")
     stats("rss_mapped_kib", "VmRSS once mapped", 1024, "MiB  (goal < 35)")
     stats("rss_held_kib", "VmRSS 2 s later", 1024, "MiB  (goal < 35)")
     stats("exit_ms", "close to exit", 1, "ms")

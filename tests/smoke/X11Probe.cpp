@@ -5,9 +5,10 @@
 //   x11_probe [--title TITLE] [--timeout SECONDS] [--hold MS] -- PROGRAM [ARGS...]
 //
 // Prints one line:
-//   mapped_ms=… rss_mapped_kib=… rss_held_kib=… exit_ms=… exit_code=…
-// mapped_ms runs from just before the fork to the MapNotify; exit_ms from the
-// close message to the exit. --hold keeps the window open that long before
+//   mapped_ms=… cpu_ms=… runq_ms=… rss_mapped_kib=… rss_held_kib=… exit_ms=… exit_code=…
+// mapped_ms runs from just before the fork to the MapNotify; cpu_ms and
+// runq_ms are the program's time on a CPU and waiting for one until then;
+// exit_ms runs from the close message to the exit. --hold keeps the window open that long before
 // closing it, for the later resident-memory reading. The probe exits 0 only
 // when the program exited by itself with code 0 in time.
 //
@@ -17,6 +18,7 @@
 
 #include <X11/Xlib.h>
 
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -113,6 +115,34 @@ std::string WindowTitle(Display* display, Window window)
     return title;
 }
 
+// Time the program's threads have run, and have waited to run on a busy
+// machine, in milliseconds (from the scheduler's per-thread accounting).
+struct SchedTimes {
+    double runMs = -1;
+    double waitMs = -1;
+};
+
+SchedTimes Sched(pid_t pid)
+{
+    SchedTimes total{0, 0};
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
+        return {};
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+        double run = 0, wait = 0;
+        if (stat >> run >> wait) {
+            total.runMs += run / 1e6;
+            total.waitMs += wait / 1e6;
+        }
+    }
+    closedir(dir);
+    return total;
+}
+
 long ResidentKiB(pid_t pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -160,16 +190,17 @@ public:
 
         const std::optional<Window> window = WaitForWindow(started);
         if (!window) {
-            Report(-1, -1, -1, -1);
+            Report(-1, {}, -1, -1, -1);
             return Fail("no window titled \"" + options_.title + "\" was mapped");
         }
         const double mappedMs = MsSince(started);
+        const SchedTimes sched = Sched(child_);
         const long rssMapped = ResidentKiB(child_);
 
         long rssHeld = -1;
         if (options_.holdMs > 0) {
             if (WaitForExit(Clock::now() + std::chrono::milliseconds(options_.holdMs))) {
-                Report(mappedMs, rssMapped, -1, -1);
+                Report(mappedMs, sched, rssMapped, -1, -1);
                 return Fail("the program exited before its window was closed");
             }
             rssHeld = ResidentKiB(child_);
@@ -178,11 +209,11 @@ public:
         SendDelete(*window);
         const Clock::time_point closed = Clock::now();
         if (!WaitForExit(closed + Timeout())) {
-            Report(mappedMs, rssMapped, rssHeld, -1);
+            Report(mappedMs, sched, rssMapped, rssHeld, -1);
             return Fail("the program did not exit after its window was closed");
         }
         const double exitMs = MsSince(closed);
-        Report(mappedMs, rssMapped, rssHeld, exitMs);
+        Report(mappedMs, sched, rssMapped, rssHeld, exitMs);
         if (!WIFEXITED(status_)) {
             std::fprintf(stderr, "x11_probe: the program ended by signal %d\n", WTERMSIG(status_));
             return 1;
@@ -284,11 +315,12 @@ private:
         return 1;
     }
 
-    void Report(double mappedMs, long rssMapped, long rssHeld, double exitMs)
+    void Report(double mappedMs, SchedTimes sched, long rssMapped, long rssHeld, double exitMs)
     {
         const int code = reaped_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-        std::printf("mapped_ms=%.1f rss_mapped_kib=%ld rss_held_kib=%ld exit_ms=%.1f exit_code=%d\n", mappedMs,
-                    rssMapped, rssHeld, exitMs, code);
+        std::printf("mapped_ms=%.1f cpu_ms=%.1f runq_ms=%.1f rss_mapped_kib=%ld rss_held_kib=%ld exit_ms=%.1f "
+                    "exit_code=%d\n",
+                    mappedMs, sched.runMs, sched.waitMs, rssMapped, rssHeld, exitMs, code);
         std::fflush(stdout);
     }
 
