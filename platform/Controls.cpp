@@ -8,6 +8,14 @@
 #include <QStyledItemDelegate>
 #include <QValidator>
 
+TLabel::TLabel(TForm* owner) : TControl(owner)
+{
+    // A label fills its own background in the colour of the window behind
+    // it, so it looks the same; being opaque, it can be repainted on its own
+    // when its caption changes, without repainting the window under it.
+    setAutoFillBackground(true);
+}
+
 void TLabel::SetCaption(std::string caption)
 {
     if (caption == caption_)

@@ -31,7 +31,7 @@ private:
 // costs nothing, so a clock can write it on every tick.
 class TLabel : public TControl<QLabel> {
 public:
-    using TControl::TControl;
+    explicit TLabel(TForm* owner);
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# A virtual X display of its own for the window benchmarks.
+#   source bench/xvfb.sh; xvfb_start   # sets DISPLAY and XVFB_PID, stops at exit
+#   bench/xvfb.sh COMMAND [ARGS...]    # runs one command on a fresh display
+# -displayfd lets the server pick a free display and say when it is ready, so
+# runs side by side never race for one. Qt's headless platform would measure
+# nothing real: QT_QPA_PLATFORM is dropped.
+
+xvfb_start() {
+  XVFB_DIR=$(mktemp -d)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$XVFB_DIR/display" 2>"$XVFB_DIR/log" &
+  XVFB_PID=$!
+  trap xvfb_stop EXIT
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [[ -s $XVFB_DIR/display ]] && break
+    if ! kill -0 "$XVFB_PID" 2>/dev/null; then
+      cat "$XVFB_DIR/log" >&2
+      echo "Xvfb did not start" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+  local number
+  read -r number <"$XVFB_DIR/display" || { echo "Xvfb gave no display" >&2; return 1; }
+  export DISPLAY=:$number
+  unset QT_QPA_PLATFORM
+  export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$XVFB_DIR}
+}
+
+xvfb_stop() {
+  if [[ -n ${XVFB_PID:-} ]]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=
+  fi
+  [[ -n ${XVFB_DIR:-} ]] && rm -rf "$XVFB_DIR"
+  XVFB_DIR=
+}
+
+# CPU seconds the X server has used so far.
+xvfb_cpu() {
+  local stat fields
+  stat=$(<"/proc/$XVFB_PID/stat")
+  read -ra fields <<<"${stat##*) }"
+  # utime and stime, fields 14 and 15 of the line, 12 and 13 after the name.
+  awk -v u="${fields[11]}" -v s="${fields[12]}" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f\n", (u + s) / hz }'
+}
+
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+  set -euo pipefail
+  (($#)) || { echo "usage: bench/xvfb.sh COMMAND [ARGS...]" >&2; exit 2; }
+  xvfb_start
+  "$@"
+fi
