@@ -18,7 +18,7 @@ for program in app_cpu label_window; do
   [[ -x $bench/$program ]] || { echo "missing $bench/$program: build with -DKETRALUNE_BENCH=ON" >&2; exit 1; }
 done
 
-source "$here/xvfb.sh"
+source "$here/../scripts/xvfb.sh"
 xvfb_start
 
 declare -A commands=(

@@ -14,7 +14,7 @@ bench=$build/bench
 command -v valgrind >/dev/null || { echo "needs valgrind: apt-get install valgrind" >&2; exit 1; }
 command -v callgrind_control >/dev/null || { echo "needs callgrind_control (valgrind)" >&2; exit 1; }
 
-source "$here/xvfb.sh"
+source "$here/../scripts/xvfb.sh"
 xvfb_start
 work=$(mktemp -d)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A virtual X display of its own for the window benchmarks.
-#   source bench/xvfb.sh; xvfb_start   # sets DISPLAY and XVFB_PID, stops at exit
-#   bench/xvfb.sh COMMAND [ARGS...]    # runs one command on a fresh display
+# A virtual X display of its own, for the window tests and benchmarks.
+#   source scripts/xvfb.sh; xvfb_start   # sets DISPLAY and XVFB_PID, stops at exit
+#   scripts/xvfb.sh COMMAND [ARGS...]    # runs one command on a fresh display
 # -displayfd lets the server pick a free display and say when it is ready, so
 # runs side by side never race for one. Qt's headless platform would measure
 # nothing real: QT_QPA_PLATFORM is dropped.
@@ -49,7 +49,7 @@ xvfb_cpu() {
 
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
   set -euo pipefail
-  (($#)) || { echo "usage: bench/xvfb.sh COMMAND [ARGS...]" >&2; exit 2; }
+  (($#)) || { echo "usage: scripts/xvfb.sh COMMAND [ARGS...]" >&2; exit 2; }
   xvfb_start
   "$@"
 fi
