@@ -9,8 +9,11 @@
 
 namespace {
 
-// A tick one frame after the last: the common case while the clock runs.
-void BM_Tick(benchmark::State& state)
+// Ticks a running clock, each tick state.range(0) ms after the last (1: the
+// timer's interval; 16: one frame, the common case while the clock runs),
+// formatting the display texts too when asked.
+template <bool kFormat>
+void RunTicks(benchmark::State& state)
 {
     const auto step = static_cast<std::uint32_t>(state.range(0));
     stopwatch::ElapsedCounter counter;
@@ -19,8 +22,16 @@ void BM_Tick(benchmark::State& state)
     for (auto _ : state) {
         now += step;
         counter.Tick(now);
-        benchmark::DoNotOptimize(counter);
+        if constexpr (kFormat)
+            benchmark::DoNotOptimize(stopwatch::Format(counter.Time));
+        else
+            benchmark::DoNotOptimize(counter);
     }
+}
+
+void BM_Tick(benchmark::State& state)
+{
+    RunTicks<false>(state);
 }
 BENCHMARK(BM_Tick)->Arg(1)->Arg(16);
 
@@ -37,15 +48,7 @@ BENCHMARK(BM_Format);
 // What Timer1Timer asks of the clock on every tick.
 void BM_TickAndFormat(benchmark::State& state)
 {
-    const auto step = static_cast<std::uint32_t>(state.range(0));
-    stopwatch::ElapsedCounter counter;
-    std::uint32_t now = 0;
-    counter.Start(now);
-    for (auto _ : state) {
-        now += step;
-        counter.Tick(now);
-        benchmark::DoNotOptimize(stopwatch::Format(counter.Time));
-    }
+    RunTicks<true>(state);
 }
 BENCHMARK(BM_TickAndFormat)->Arg(1)->Arg(16);
 
