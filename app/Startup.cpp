@@ -6,7 +6,7 @@
 void SetUpApplication(TApplication& application)
 {
     application.Initialize();
-    application.SetTitle("Ketralune");
+    application.SetTitle(version::kProductName);
     application.SetVersionInfo(version::kProductName, version::kVersion, version::kDesktopId);
-    application.SetIcon(QStringLiteral(":/ketralune.svg"));
+    application.SetIcon(QStringLiteral(":/ketralune-32.png"));
 }

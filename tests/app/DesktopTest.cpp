@@ -38,6 +38,8 @@ TEST_F(Desktop, TheApplicationTellsItsNameVersionAndIcon)
     EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.ketralune.Ketralune"));
     EXPECT_FALSE(QApplication::windowIcon().isNull());
+    // The picture must load, not merely be named: no SVG icon engine is installed.
+    EXPECT_EQ(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
     const QIcon icon = form->windowIcon();
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
