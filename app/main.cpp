@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv)
 {
-    if (const auto problem = platform::DisplayProblem()) {
+    if (const auto problem = platform::DisplayProblem("ketralune")) {
         std::fprintf(stderr, "ketralune: %s\n", problem->c_str());
         return 1;
     }

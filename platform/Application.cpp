@@ -8,12 +8,66 @@
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
+#include <utility>
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+
+std::string g_program;
+QtMessageHandler g_previousHandler = nullptr;
+std::vector<HeldMessage> g_heldMessages;
+
+// While Qt opens the display its warnings are held back: when it cannot, it
+// prints a page of advice (reinstall the application) and aborts with a core
+// dump. We say in two lines what went wrong and exit instead.
+void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    if (type != QtFatalMsg) {
+        g_heldMessages.push_back({type, text});
+        return;
+    }
+    const std::string said = g_program + ": " + platform::UnreachableDisplayProblem(g_program) + "\n";
+    std::fputs(said.c_str(), stderr);
+    std::fflush(stderr);
+    (void)context;
+    ::_exit(1);
+}
+
+std::string BaseName(const char* path)
+{
+    const std::string name = path && *path ? path : "application";
+    return name.substr(name.find_last_of('/') + 1);
+}
+
+}  // namespace
+
+TApplication::StartupGuard::StartupGuard(const char* program)
+{
+    g_program = BaseName(program);
+    g_heldMessages.clear();
+    g_previousHandler = qInstallMessageHandler(HoldStartupMessage);
+}
+
+void TApplication::StartupGuard::End()
+{
+    qInstallMessageHandler(g_previousHandler);
+    // The display is open: what Qt said on the way is passed on as usual.
+    for (const auto& message : std::exchange(g_heldMessages, {}))
+        qt_message_output(message.type, QMessageLogContext(), message.text);
+}
+
+TApplication::TApplication(int& argc, char** argv) : startupGuard_(argc > 0 ? argv[0] : nullptr), qt_(argc, argv)
+{
+    startupGuard_.End();
     Application = this;
 }
 
@@ -108,19 +162,42 @@ void ShowMessage(const std::string& text)
 
 namespace platform {
 
-std::optional<std::string> DisplayProblem()
+namespace {
+
+const char* Setting(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+std::string HowToGetADisplay(const std::string& program)
+{
+    return "Run it from a desktop session, or under a virtual display, e.g.:  xvfb-run -a " + program;
+}
+
+}  // namespace
+
+std::optional<std::string> DisplayProblem(const std::string& program)
 {
 #ifdef _WIN32
     return std::nullopt;
 #endif
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    if (set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY"))
+    if (Setting("QT_QPA_PLATFORM") || Setting("DISPLAY") || Setting("WAYLAND_DISPLAY"))
         return std::nullopt;
-    return "No display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
-           "Run it from a desktop session, or under a virtual one, e.g.:  xvfb-run -a ketralune";
+    return "No display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set.\n" + HowToGetADisplay(program);
+}
+
+std::string UnreachableDisplayProblem(const std::string& program)
+{
+    std::string which = "the display";
+    if (const char* platform = Setting("QT_QPA_PLATFORM"))
+        which = std::string("the display platform \"") + platform + "\"";
+    else if (const char* x11 = Setting("DISPLAY"))
+        which = std::string("the display \"") + x11 + "\"";
+    else if (const char* wayland = Setting("WAYLAND_DISPLAY"))
+        which = std::string("the Wayland display \"") + wayland + "\"";
+    return "cannot open " + which + ": no display server answers there, or it refused the connection.\n"
+           + HowToGetADisplay(program);
 }
 
 }  // namespace platform

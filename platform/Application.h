@@ -61,6 +61,13 @@ public:
 private:
     void AdoptForm(std::unique_ptr<TForm> form);
 
+    // Set up before qt_ and ended in the constructor's body: it turns a
+    // display that cannot be opened into words and an exit code.
+    class StartupGuard {
+    public:
+        explicit StartupGuard(const char* program);
+        void End();
+    } startupGuard_;
     QApplication qt_;
     std::string title_;
     bool terminated_ = false;
@@ -77,6 +84,10 @@ namespace platform {
 
 // Why no window can be opened here, or nothing when one can: the start-up
 // says so in words rather than letting the toolkit abort.
-std::optional<std::string> DisplayProblem();
+std::optional<std::string> DisplayProblem(const std::string& program);
+
+// Said when a display is named but cannot be opened: no server answers
+// there, or it refused the connection.
+std::string UnreachableDisplayProblem(const std::string& program);
 
 }  // namespace platform
