@@ -51,18 +51,47 @@ void TButton::SetCaption(std::string caption)
 
 namespace {
 
-class Cp932Validator : public QValidator {
-public:
-    explicit Cp932Validator(TEdit* edit) : QValidator(edit), edit_(edit) {}
+// A field of one line: a line break inside it would split a record in two
+// once saved. Breaks and the other control characters are dropped, as
+// single-line fields in web browsers drop pasted breaks ("lap 1" copied with
+// its line end pastes as "lap 1"); a tab becomes a blank, so that words
+// copied from two cells stay apart. The cursor keeps its place in the text.
+void KeepOneLine(QString& text, int& cursor)
+{
+    qsizetype kept = 0;
+    int keptBeforeCursor = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text[i];
+        if (c == u'\t')
+            c = u' ';
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            continue;
+        if (i < cursor)
+            ++keptBeforeCursor;
+        text[kept++] = c;
+    }
+    if (kept == text.size())
+        return;
+    text.truncate(kept);
+    cursor = keptBeforeCursor;
+}
 
-    State validate(QString& input, int&) const override
+class FieldValidator : public QValidator {
+public:
+    explicit FieldValidator(TEdit* edit) : QValidator(edit), edit_(edit) {}
+
+    // Text that is left over once made one line is taken whole or not at all:
+    // the field refuses what has no CP932 form or does not fit MaxLength.
+    State validate(QString& input, int& cursor) const override
     {
-        const auto bytes = platform::ToCp932(input);
-        if (!bytes)
-            return Invalid;
-        if (edit_->MaxLength() > 0 && bytes->size() > static_cast<size_t>(edit_->MaxLength()))
-            return Invalid;
-        return Acceptable;
+        KeepOneLine(input, cursor);
+        return Fits(input) ? Acceptable : Invalid;
+    }
+
+    bool Fits(QStringView text) const
+    {
+        const auto bytes = platform::ToCp932(text);
+        return bytes && (edit_->MaxLength() <= 0 || bytes->size() <= static_cast<size_t>(edit_->MaxLength()));
     }
 
 private:
@@ -73,7 +102,20 @@ private:
 
 TEdit::TEdit(TForm* owner) : TControl(owner)
 {
-    setValidator(new Cp932Validator(this));
+    auto* validator = new FieldValidator(this);
+    setValidator(validator);
+    // Typing, paste, drop and input-method commits are refused by the
+    // validator before they change the text. QLineEdit::setText, which an
+    // assistive technology's edits also come through, applies the validator's
+    // changes but keeps a text it finds invalid; such a text is undone here.
+    connect(this, &QLineEdit::textChanged, this, [this, validator](const QString& text) {
+        QString oneLine = text;
+        int cursor = cursorPosition();
+        if (validator->validate(oneLine, cursor) == QValidator::Acceptable && oneLine == text)
+            accepted_ = text;
+        else
+            setText(accepted_);
+    });
 }
 
 std::string TEdit::Text() const

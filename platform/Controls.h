@@ -58,9 +58,11 @@ private:
     std::string caption_;
 };
 
-// A one-line field of narrow text. It refuses input that has no CP932 form or
-// that would make the text longer than MaxLength bytes, a double-byte
-// character counting two.
+// A one-line field of narrow text. Line breaks and other control characters
+// never enter it (a tab enters as a blank); it refuses input that has no
+// CP932 form or that would make the text longer than MaxLength bytes, a
+// double-byte character counting two. Every way in obeys this: typing,
+// paste, drop, input-method commits, SetText and assistive technologies.
 class TEdit : public TControl<QLineEdit> {
 public:
     explicit TEdit(TForm* owner);
@@ -74,6 +76,7 @@ public:
 
 private:
     int maxBytes_ = 0;
+    QString accepted_;
 };
 
 // A single-selection list over its own TStrings. ItemIndex is the selected

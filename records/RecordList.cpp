@@ -1,12 +1,15 @@
 #include "RecordList.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace records {
 
 std::string MakeEntry(std::string_view hours, std::string_view minutes, std::string_view seconds,
                       std::string_view milliseconds, std::string_view dataName)
 {
+    if (dataName.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+        throw std::invalid_argument("a data name is one line");
     std::string entry;
     entry.reserve(kTimePrefixLength + dataName.size());
     entry.append(hours).append(":").append(minutes).append(":").append(seconds).append(":");

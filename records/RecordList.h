@@ -11,6 +11,9 @@ namespace records {
 
 inline constexpr std::size_t kTimePrefixLength = 13;
 
+// A record is one line of the file, so a data name holding a line break or a
+// NUL (which ends the file's text) would split or cut the list once saved:
+// such a name is refused with std::invalid_argument.
 std::string MakeEntry(std::string_view hours, std::string_view minutes, std::string_view seconds,
                       std::string_view milliseconds, std::string_view dataName);
 

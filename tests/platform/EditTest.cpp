@@ -2,12 +2,15 @@
 #include "Cp932.h"
 #include "Form.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -101,6 +104,87 @@ TEST_F(NameField, RefusesAPasteThatDoesNotFitWhole)
     QApplication::clipboard()->setText(QStringLiteral("café"));
     edit->paste();
     EXPECT_EQ(edit->text(), QString());
+}
+
+// Every way text reaches the field, each offering the whole text at once.
+struct Way {
+    const char* name;
+    std::function<void(TEdit*, const QString&)> offer;
+};
+
+const Way kWays[] = {
+    {"paste",
+     [](TEdit* edit, const QString& text) {
+         QApplication::clipboard()->setText(text);
+         edit->paste();
+     }},
+    {"drop",
+     [](TEdit* edit, const QString& text) {
+         QMimeData data;
+         data.setText(text);
+         const QPoint at = edit->rect().center();
+         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(edit, &enter);
+         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(edit, &drop);
+     }},
+    {"input method", [](TEdit* edit, const QString& text) { Compose(edit, QStringLiteral("よみ"), text); }},
+    {"assistive setText",
+     [](TEdit* edit, const QString& text) {
+         QAccessible::queryAccessibleInterface(edit)->setText(QAccessible::Value, text);
+     }},
+    {"assistive insertText",
+     [](TEdit* edit, const QString& text) {
+         QAccessible::queryAccessibleInterface(edit)->editableTextInterface()->insertText(0, text);
+     }},
+    // Bytes that do not decode stand for text the field cannot take.
+    {"SetText",
+     [](TEdit* edit, const QString& text) { edit->SetText(platform::ToCp932(text).value_or("\xFF")); }},
+};
+
+struct OneLineCase {
+    QString offered;
+    const char* expected;  // UTF-8; empty when the whole offer is refused
+};
+
+// Line breaks and every other control character are dropped, a tab becomes a
+// blank, and the 20-byte limit counts what is left.
+const OneLineCase kOneLine[] = {
+    {QStringLiteral("lap 1\n"), "lap 1"},
+    {QStringLiteral("lap 1\r\n"), "lap 1"},
+    {QStringLiteral("cut\nhere"), "cuthere"},
+    {QStringLiteral("cr\ronly"), "cronly"},
+    {QStringLiteral("tab\there"), "tab here"},
+    {QString::fromUtf16(u"nul\0after", 9), "nulafter"},
+    {QStringLiteral("\x1b[1mbel\x07" "del\x7f"), "[1mbeldel"},
+    {QStringLiteral("日本\n語"), "日本語"},
+    {QStringLiteral("abcdefghijklmnopqrst\r\n"), "abcdefghijklmnopqrst"},  // 20 bytes once one line
+    {QStringLiteral("abcdefghijklmnopqrs\t"), "abcdefghijklmnopqrs "},
+    {QStringLiteral("abcdefghijklmnopqrstu\n"), ""},                       // 21 bytes: refused
+    {QStringLiteral("日本語\né"), ""},                                    // no CP932 form: refused
+};
+
+TEST_F(NameField, KeepsOneLineWhicheverWayTextComesIn)
+{
+    for (const auto& way : kWays) {
+        for (const auto& c : kOneLine) {
+            SCOPED_TRACE(std::string(way.name) + ": " + c.offered.toStdString());
+            edit->clear();
+            way.offer(edit, c.offered);
+            EXPECT_EQ(edit->text().toStdString(), c.expected);
+        }
+    }
+}
+
+TEST_F(NameField, AnOfferThatIsRefusedLeavesTheTextAsItWas)
+{
+    for (const auto& way : kWays) {
+        SCOPED_TRACE(way.name);
+        edit->clear();
+        QTest::keyClicks(edit, "lap");
+        way.offer(edit, QStringLiteral("abcdefghijklmnopqrstuvwxyz\n"));
+        EXPECT_EQ(edit->text(), QStringLiteral("lap"));
+    }
 }
 
 TEST_F(NameField, ALimitOfZeroMeansNoLimit)

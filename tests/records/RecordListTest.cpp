@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,15 @@ TEST(RecordEntry, IsTheDisplayedTimeABlankAndTheName)
 {
     EXPECT_EQ(records::MakeEntry("01", "02", "03", "456", "lap 1"), "01:02:03:456 lap 1");
     EXPECT_EQ(records::MakeEntry("99", "59", "59", "999", "a:b"), "99:59:59:999 a:b");
+}
+
+TEST(RecordEntry, ANameThatWouldNotStayOneLineIsRefused)
+{
+    using namespace std::string_literals;
+    for (const std::string& name : {"lap\r\n"s, "cut\nhere"s, "\r"s, "nul\0after"s})
+        EXPECT_THROW(records::MakeEntry("00", "00", "01", "000", name), std::invalid_argument) << name;
+    // Other control bytes end no line and pass: the field keeps them out.
+    EXPECT_EQ(records::MakeEntry("00", "00", "01", "000", "a\tb"), "00:00:01:000 a\tb");
 }
 
 TEST(RecordEntry, TheNameIsEverythingFromTheFourteenthByte)

@@ -4,7 +4,9 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -296,14 +298,45 @@ TEST_F(RecordWindow, ANameAlreadyInTheListIsRefusedByteForByte)
 TEST_F(RecordWindow, AnAddThatFailsChangesNothingAndSaysNothing)
 {
     Add("a");
-    // Text the field would have refused, put there behind its back: it has
-    // no narrow form, so no record can be made of it.
-    form->Edit1->setText(QStringLiteral("é"));
-    Click(form->Button3);
+    // Texts the field would have refused, put there behind its back: one has
+    // no narrow form, the other would not stay one line; no record can be
+    // made of either.
+    form->Edit1->setValidator(nullptr);
+    for (const QString& text : {QStringLiteral("é"), QStringLiteral("cut\nhere")}) {
+        SCOPED_TRACE(text.toStdString());
+        {
+            const QSignalBlocker behindItsBack(form->Edit1);
+            form->Edit1->setText(text);
+        }
+        Click(form->Button3);
+        EXPECT_TRUE(answers.boxes.empty());
+        EXPECT_EQ(Names(), "a");
+        EXPECT_EQ(form->Edit1->text(), text);
+        EXPECT_EQ(Offered(), "delete save clear");
+    }
+}
+
+// The commonest way to a broken record: a name copied with its line end.
+TEST_F(RecordWindow, APastedLineEndStaysOutOfTheRecordAndItsFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("laps.txt");
+    ShowTime(61'005);
+    for (const char* copied : {"lap 1\n", "cut\nhere", "\r\nrow\t2\r\n"}) {
+        form->Edit1->setFocus();
+        QApplication::clipboard()->setText(QString::fromUtf8(copied));
+        form->Edit1->paste();
+        Click(form->Button3);
+    }
+    const std::vector<std::string> added{"00:01:01:005 lap 1", "00:01:01:005 cuthere", "00:01:01:005 row 2"};
+    EXPECT_EQ(Lines(), added);
+
+    answers.AnswerFile(file);
+    Click(form->Button7);
+    answers.AnswerFile(file);
+    Click(form->Button8);
+    EXPECT_EQ(Lines(), added);
     EXPECT_TRUE(answers.boxes.empty());
-    EXPECT_EQ(Names(), "a");
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("é"));
-    EXPECT_EQ(Offered(), "delete save clear");
 }
 
 TEST_F(RecordWindow, NothingIsSelectedAfterDeleteOrClearEvenWhenTheListGetsFocusAgain)
