@@ -3,7 +3,7 @@
 // the new list; save writes the list through to its file.
 //
 //   file_bench [benchmark flags] [FILE]   loads FILE (default: one it makes)
-//   file_bench --make FILE                only writes the records to FILE
+//   file_bench --make FILE [RECORDS]      only writes the records to FILE
 //
 // bench/file_vs_tools.sh runs it beside cat and iconv on the same file.
 
@@ -33,7 +33,7 @@ TForm1* g_window = nullptr;
 
 // Records as the window makes them, the time rising from line to line; one
 // name in four Japanese.
-void MakeRecords(const std::string& path)
+void MakeRecords(const std::string& path, int count = kRecords)
 {
     const std::string names[] = {
         platform::Cp932FromUtf8("第%d区間ラップ"), "runner %d split",
@@ -45,7 +45,7 @@ void MakeRecords(const std::string& path)
     char name[64];
     std::mt19937 random(1);
     unsigned ms = 0;
-    for (int i = 0; i < kRecords; ++i) {
+    for (int i = 0; i < count; ++i) {
         ms += 200 + random() % 60'000;
         const unsigned h = ms / 3'600'000 % 100, m = ms / 60'000 % 60, s = ms / 1000 % 60, f = ms % 1000;
         std::snprintf(name, sizeof name, names[i % 8].c_str(), i + 1);
@@ -103,8 +103,8 @@ BENCHMARK(Scroll)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--make") == 0) {
-        MakeRecords(argv[2]);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--make") == 0) {
+        MakeRecords(argv[2], argc == 4 ? std::atoi(argv[3]) : kRecords);
         return 0;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

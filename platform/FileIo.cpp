@@ -29,7 +29,7 @@ QString NativePath(const std::string& fileName)
 
 }  // namespace
 
-std::string ReadRegularFile(const std::string& fileName)
+std::string ReadRegularFile(const std::string& fileName, std::uint64_t memoryLimit)
 {
     QFile file;
 #ifndef _WIN32
@@ -53,8 +53,11 @@ std::string ReadRegularFile(const std::string& fileName)
     if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
         Fail("cannot open", fileName);
 #endif
+    const auto size = static_cast<std::uint64_t>(std::max<qint64>(file.size(), 0));
+    if (size > memoryLimit)
+        Fail("not enough memory to read", fileName);
     std::string bytes;
-    bytes.reserve(static_cast<size_t>(std::max<qint64>(file.size(), 0)));
+    bytes.reserve(static_cast<size_t>(size));
     char buffer[1 << 16];
     for (;;) {
         const qint64 n = file.read(buffer, sizeof buffer);

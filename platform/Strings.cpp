@@ -3,7 +3,28 @@
 #include "Cp932.h"
 #include "Exception.h"
 #include "FileIo.h"
+#include "Memory.h"
 #include "TextLines.h"
+
+#include <limits>
+
+namespace {
+
+// Memory left over for the window and the rest of the program after a load.
+constexpr std::uint64_t kReserve = 32 << 20;
+
+// How much a load may take. On Linux memory is promised freely and taken back
+// by killing the process, which would lose the list on screen: a file the
+// memory cannot hold is refused instead, and the items stay as they were.
+std::uint64_t LoadBudget()
+{
+    const auto available = platform::AvailableMemory();
+    if (!available)
+        return std::numeric_limits<std::uint64_t>::max();
+    return *available > kReserve ? *available - kReserve : 0;
+}
+
+}  // namespace
 
 const std::string& TStrings::Strings(int index) const
 {
@@ -51,7 +72,9 @@ void TStrings::SaveToFile(const std::string& fileName) const
 
 void TStrings::LoadFromFile(const std::string& fileName)
 {
-    Assign(platform::SplitLines(platform::ReadRegularFile(fileName)));
+    const std::uint64_t budget = LoadBudget();
+    const std::string text = platform::ReadRegularFile(fileName, budget);
+    Assign(platform::SplitLines(text, budget > text.capacity() ? budget - text.capacity() : 0));
 }
 
 int TStrings::rowCount(const QModelIndex& parent) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,8 +11,11 @@
 namespace platform {
 
 // A last line without a break is still a line; an empty line is an empty
-// item; the first NUL byte ends the text.
-std::vector<std::string> SplitLines(std::string_view text);
+// item; the first NUL byte ends the text. Lines that would take more than
+// memoryLimit bytes (the list and the lines' own storage) are refused with
+// Exception before any is made.
+std::vector<std::string> SplitLines(std::string_view text,
+                                    std::uint64_t memoryLimit = std::numeric_limits<std::uint64_t>::max());
 
 std::string JoinLines(const std::vector<std::string>& lines);
 

@@ -307,6 +307,50 @@ TEST_F(RecordFileFailure, LoadShowsLoadingFailed)
     }
 }
 
+// On a machine short of memory a load that does not fit is refused with its
+// message and the list stays; taking the file would have had the program
+// killed, and the unsaved records with it.
+TEST_F(RecordFile, AFileTooBigForTheMemoryThereIsIsRefusedAndTheListStays)
+{
+    testing_support::MemoryGroup group(96 << 20);
+    if (!group.Ready())
+        GTEST_SKIP() << "cannot make a memory control group here (needs root and cgroup v1)";
+    // Bigger than the limit; within it as bytes but not once split into
+    // lines; and a file that fits.
+    WriteBytes(Path("huge.txt"), "00:00:01:000 lap\r\n");
+    ASSERT_TRUE(QFile::resize(Path("huge.txt"), qint64{256} << 20));
+    std::string shortLines;
+    for (int i = 0; i < (12 << 20); ++i)
+        shortLines += "a\n";
+    WriteBytes(Path("short-lines.txt"), shortLines);
+    std::string records;
+    for (int i = 0; i < 30'000; ++i)
+        records += "00:00:01:000 lap " + std::to_string(i) + "\r\n";
+    WriteBytes(Path("fits.txt"), records);
+
+    const struct {
+        const char* file;
+        int loaded;  // records after the load; 0 when refused
+    } cases[] = {{"huge.txt", 0}, {"short-lines.txt", 0}, {"fits.txt", 30'000}};
+    Have({"00:00:01:000 a", "00:00:02:000 b"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        // In a child of its own, so that only the child's load counts against
+        // the limit, and a failure kills only the child.
+        const int status = testing_support::InChild([&] {
+            if (!group.Join())
+                return 2;
+            Load(Path(c.file));
+            const bool refused = answers.Texts() == QStringList{"loading failed"}
+                                 && Records() == std::vector<std::string>{"00:00:01:000 a", "00:00:02:000 b"};
+            const bool loaded = answers.boxes.empty() && form->ListBox1->Items().Count() == c.loaded;
+            return (c.loaded ? loaded : refused) ? 0 : 1;
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}
+
 TEST_F(RecordFile, SavingOntoAFullDiskKeepsTheOldFile)
 {
     testing_support::SmallDisk disk(128);

@@ -48,6 +48,34 @@ TEST(TextLines, SplitsAtEveryBreakAndWritesEachLineWithCrLf)
     }
 }
 
+// Lines that the memory cannot hold are refused before any is made: each line
+// costs its string, and a line too long to live inside its string costs a
+// heap block besides.
+TEST(TextLines, RefusesLinesThatNeedMoreMemoryThanAllowed)
+{
+    constexpr std::uint64_t kString = sizeof(std::string);
+    const std::string longLine(100, 'x');
+    const struct {
+        std::string text;
+        std::uint64_t limit;
+        bool refused;
+    } cases[] = {
+        {"a\r\nb\r\n", 2 * kString, false},
+        {"a\r\nb\r\n", 2 * kString - 1, true},
+        {"a\r\nb\0"s + std::string(1000, '\n'), 2 * kString, false},  // nothing after the NUL counts
+        {longLine, kString + 100, true},
+        {longLine, kString + 128, false},
+        {"", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 12) + " within " + std::to_string(c.limit));
+        if (c.refused)
+            EXPECT_THROW(platform::SplitLines(c.text, c.limit), Exception);
+        else
+            EXPECT_EQ(platform::SplitLines(c.text, c.limit), platform::SplitLines(c.text));
+    }
+}
+
 class FileIo : public ::testing::Test {
 protected:
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -63,6 +91,13 @@ TEST_F(FileIo, ReadsEveryByteOfALargeFile)
         bytes += static_cast<char>((i * 7 + i / 256) & 0xff);
     WriteBytes(Path("big"), bytes);
     EXPECT_EQ(platform::ReadRegularFile(Native(Path("big"))), bytes);
+}
+
+TEST_F(FileIo, ReadRefusesAFileLargerThanTheMemoryAllowedBeforeReadingIt)
+{
+    WriteBytes(Path("ten.txt"), "0123456789");
+    EXPECT_EQ(platform::ReadRegularFile(Native(Path("ten.txt")), 10), "0123456789");
+    EXPECT_THROW(platform::ReadRegularFile(Native(Path("ten.txt")), 9), Exception);
 }
 
 TEST_F(FileIo, ReadRefusesWhatIsNotARegularFile)
