@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <utility>
 
 TApplication* Application = nullptr;
@@ -29,7 +28,7 @@ std::vector<HeldMessage> g_heldMessages;
 // While Qt opens the display its warnings are held back: when it cannot, it
 // prints a page of advice (reinstall the application) and aborts with a core
 // dump. We say in two lines what went wrong and exit instead.
-void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+void HoldStartupMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type != QtFatalMsg) {
         g_heldMessages.push_back({type, text});
@@ -38,8 +37,8 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
     const std::string said = g_program + ": " + platform::UnreachableDisplayProblem(g_program) + "\n";
     std::fputs(said.c_str(), stderr);
     std::fflush(stderr);
-    (void)context;
-    ::_exit(1);
+    // Straight out: Qt is half set up and no destructor may run on it.
+    std::_Exit(1);
 }
 
 std::string BaseName(const char* path)
