@@ -9,21 +9,18 @@
 #include "Application.h"
 #include "Cp932.h"
 #include "Modal.h"
+#include "TextInput.h"
 #include "Unit1.h"
 
-#include <QAccessible>
-#include <QApplication>
-#include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QDialog>
-#include <QInputMethodEvent>
-#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,41 +46,14 @@ World* g_world = nullptr;
 
 void Offer(TEdit* edit, std::uint8_t way, const QString& text, std::string_view bytes)
 {
-    switch (way % 7) {
-    case 0:
-        QApplication::clipboard()->setText(text);
-        edit->paste();
-        break;
-    case 1: {
-        QMimeData data;
-        data.setText(text);
-        const QPoint at = edit->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &enter);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &drop);
-        break;
-    }
-    case 2: {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(edit, &commit);
-        break;
-    }
-    case 3:
-        QAccessible::queryAccessibleInterface(edit)->setText(QAccessible::Value, text);
-        break;
-    case 4:
-        QAccessible::queryAccessibleInterface(edit)->editableTextInterface()->insertText(edit->cursorPosition(),
-                                                                                          text);
-        break;
-    case 5:
+    const auto& ways = testing_support::kTextWays;
+    const size_t count = std::size(ways);
+    if (way % (count + 2) < count)
+        testing_support::Offer(edit, ways[way % (count + 2)], text);
+    else if (way % (count + 2) == count)
         edit->SetText(std::string(bytes));
-        break;
-    case 6:
+    else
         edit->setCursorPosition(static_cast<int>(bytes.size()) % (edit->text().size() + 1));
-        break;
-    }
 }
 
 void CheckField(const TEdit* edit)

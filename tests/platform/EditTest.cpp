@@ -2,16 +2,17 @@
 #include "Cp932.h"
 #include "Form.h"
 
-#include <QAccessible>
+#include "TextInput.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,41 +107,25 @@ TEST_F(NameField, RefusesAPasteThatDoesNotFitWhole)
     EXPECT_EQ(edit->text(), QString());
 }
 
-// Every way text reaches the field, each offering the whole text at once.
+// Every way text reaches the field but typing, each offering the whole text
+// at once, and the toolkit's own SetText.
 struct Way {
     const char* name;
     std::function<void(TEdit*, const QString&)> offer;
 };
 
-const Way kWays[] = {
-    {"paste",
-     [](TEdit* edit, const QString& text) {
-         QApplication::clipboard()->setText(text);
-         edit->paste();
-     }},
-    {"drop",
-     [](TEdit* edit, const QString& text) {
-         QMimeData data;
-         data.setText(text);
-         const QPoint at = edit->rect().center();
-         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-         QApplication::sendEvent(edit, &enter);
-         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-         QApplication::sendEvent(edit, &drop);
-     }},
-    {"input method", [](TEdit* edit, const QString& text) { Compose(edit, QStringLiteral("よみ"), text); }},
-    {"assistive setText",
-     [](TEdit* edit, const QString& text) {
-         QAccessible::queryAccessibleInterface(edit)->setText(QAccessible::Value, text);
-     }},
-    {"assistive insertText",
-     [](TEdit* edit, const QString& text) {
-         QAccessible::queryAccessibleInterface(edit)->editableTextInterface()->insertText(0, text);
-     }},
+std::vector<Way> Ways()
+{
+    std::vector<Way> ways;
+    for (const auto way : testing_support::kTextWays)
+        ways.push_back({testing_support::Name(way),
+                        [way](TEdit* edit, const QString& text) { testing_support::Offer(edit, way, text); }});
     // Bytes that do not decode stand for text the field cannot take.
-    {"SetText",
-     [](TEdit* edit, const QString& text) { edit->SetText(platform::ToCp932(text).value_or("\xFF")); }},
-};
+    ways.push_back({"SetText", [](TEdit* edit, const QString& text) {
+                        edit->SetText(platform::ToCp932(text).value_or("\xFF"));
+                    }});
+    return ways;
+}
 
 struct OneLineCase {
     QString offered;
@@ -166,7 +151,7 @@ const OneLineCase kOneLine[] = {
 
 TEST_F(NameField, KeepsOneLineWhicheverWayTextComesIn)
 {
-    for (const auto& way : kWays) {
+    for (const auto& way : Ways()) {
         for (const auto& c : kOneLine) {
             SCOPED_TRACE(std::string(way.name) + ": " + c.offered.toStdString());
             edit->clear();
@@ -178,7 +163,7 @@ TEST_F(NameField, KeepsOneLineWhicheverWayTextComesIn)
 
 TEST_F(NameField, AnOfferThatIsRefusedLeavesTheTextAsItWas)
 {
-    for (const auto& way : kWays) {
+    for (const auto& way : Ways()) {
         SCOPED_TRACE(way.name);
         edit->clear();
         QTest::keyClicks(edit, "lap");
