@@ -93,7 +93,7 @@ TEST_F(FileIo, WriteReplacesTheWholeFileAndKeepsItsPermissions)
     WriteBytes(Path("list.txt"), std::string(10'000, 'x'));
     ASSERT_EQ(::chmod(Native(Path("list.txt")).c_str(), 0640), 0);
 
-    platform::WriteFileAtomically(Native(Path("list.txt")), "short\r\n");
+    platform::SaveFile(Native(Path("list.txt")), "short\r\n");
 
     EXPECT_EQ(ReadBytes(Path("list.txt")), "short\r\n");
     struct stat st {};
@@ -108,7 +108,7 @@ TEST_F(FileIo, WriteThroughALinkReplacesItsTargetAndKeepsTheLink)
     WriteBytes(Path("real/list.txt"), "old\r\n");
     ASSERT_TRUE(QFile::link(Path("real/list.txt"), Path("link.txt")));
 
-    platform::WriteFileAtomically(Native(Path("link.txt")), "new\r\n");
+    platform::SaveFile(Native(Path("link.txt")), "new\r\n");
 
     EXPECT_TRUE(QFileInfo(Path("link.txt")).isSymLink());
     EXPECT_EQ(ReadBytes(Path("real/list.txt")), "new\r\n");
@@ -123,7 +123,7 @@ TEST_F(FileIo, WriteRefusesWhatIsNotARegularFile)
     for (const auto& target : targets) {
         SCOPED_TRACE(target.toStdString());
         testing_support::FifoWatch watch(Path("fifo"));
-        EXPECT_THROW(platform::WriteFileAtomically(Native(target), "a\r\n"), Exception);
+        EXPECT_THROW(platform::SaveFile(Native(target), "a\r\n"), Exception);
         EXPECT_FALSE(watch.Finish()) << "the write waited for a reader";
     }
     EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
@@ -139,7 +139,7 @@ TEST_F(FileIo, AWriteThatDoesNotFitLeavesTheOldFileAsItWas)
     WriteBytes(disk.Path("list.txt"), "old\r\n");
 
     // Larger than the disk: some of it is written before the disk is full.
-    EXPECT_THROW(platform::WriteFileAtomically(Native(disk.Path("list.txt")), std::string(400'000, 'n')),
+    EXPECT_THROW(platform::SaveFile(Native(disk.Path("list.txt")), std::string(400'000, 'n')),
                  Exception);
 
     const std::string kept = ReadBytes(disk.Path("list.txt"));
@@ -156,8 +156,8 @@ TEST_F(FileIo, WriteFailsInAFolderItMayNotWrite)
     QFile::setPermissions(Path("locked"), readOnly);
     {
         testing_support::Unprivileged user;
-        EXPECT_THROW(platform::WriteFileAtomically(Native(Path("locked/new.txt")), "a\r\n"), Exception);
-        EXPECT_THROW(platform::WriteFileAtomically(Native(Path("locked/list.txt")), "a\r\n"), Exception);
+        EXPECT_THROW(platform::SaveFile(Native(Path("locked/new.txt")), "a\r\n"), Exception);
+        EXPECT_THROW(platform::SaveFile(Native(Path("locked/list.txt")), "a\r\n"), Exception);
     }
     QFile::setPermissions(Path("locked"), readOnly | QFile::WriteOwner);
     EXPECT_EQ(ReadBytes(Path("locked/list.txt")), "old\r\n");
