@@ -228,6 +228,9 @@ bool ReadSized(Read read, std::string& value)
         if (length < 0)
             return false;
         value.resize(static_cast<size_t>(length));
+        // Asked again with no room, the call would only tell the length.
+        if (length == 0)
+            return true;
         const ssize_t n = read(value.data(), value.size());
         if (n >= 0) {
             value.resize(static_cast<size_t>(n));
@@ -280,9 +283,9 @@ bool CopyExtendedAttributes(const std::string& from, int to)
 }
 
 // The rest of what makes the new file the old one to everyone who looks,
-// given after the bytes are written: a write by anyone but root would clear
-// the set-user-ID and set-group-ID bits and any file capability again.
-// The mode goes last, since setting an ACL changes it. Whether every part
+// given after the bytes are written: a write removes a file capability, and
+// one by anyone but root also the set-user-ID and set-group-ID bits. The
+// mode goes last, since setting an ACL changes it. Whether every part
 // took is read back: some file systems ignore what they cannot keep.
 bool TakeAttributesAndMode(int fd, const std::string& original, const struct stat& was)
 {
@@ -326,6 +329,15 @@ bool ReplaceAtomically(const Target& target, std::string_view bytes)
 
 // --- Overwriting in place ---------------------------------------------------
 
+// Gives the file back its old length after a failure that wrote none of the
+// new bytes. Should this fail too, every byte within the old length is still
+// an old one, and the failure worth reporting is the first.
+void RestoreLength(int fd, off_t length)
+{
+    while (::ftruncate(fd, length) != 0 && errno == EINTR) {
+    }
+}
+
 // Claims the blocks for the new bytes before any old byte is touched, so a
 // full disk fails here and leaves the old file whole.
 void ReserveSpace(int fd, off_t newSize, off_t oldSize, const std::string& path)
@@ -340,8 +352,7 @@ void ReserveSpace(int fd, off_t newSize, off_t oldSize, const std::string& path)
         return;
     // A file system may have grown the file by what it got before it ran
     // out; cut back to the old length, so the old file stays byte for byte.
-    // Should that fail too, the file's own bytes are still the old ones.
-    (void)::ftruncate(fd, oldSize);
+    RestoreLength(fd, oldSize);
     Fail("cannot reserve space", path, error);
 }
 
@@ -374,7 +385,7 @@ void WriteInPlace(const std::string& path, std::string_view bytes)
     if (written < bytes.size()) {
         const int error = errno;
         if (written == 0)
-            (void)::ftruncate(file.Get(), old.st_size);
+            RestoreLength(file.Get(), old.st_size);
         Fail("cannot write", path, error);
     }
     if (::ftruncate(file.Get(), newSize) != 0 || ::fsync(file.Get()) != 0 || !file.Close())

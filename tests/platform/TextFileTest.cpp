@@ -241,12 +241,14 @@ TEST_F(FileIo, ExtendedAttributesSurviveAndNoneAreAdded)
     WriteBytes(Path("list.txt"), "old\r\n");
     if (::setxattr(file.c_str(), "user.origin", "lap list", 8, 0) != 0)
         GTEST_SKIP() << "no user attributes on this file system: " << std::strerror(errno);
+    ASSERT_EQ(::setxattr(file.c_str(), "user.empty", "", 0, 0), 0);
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
     // Owner rw, user 1234 rw, group r, mask rw, others nothing: mode 0660.
     const std::string acl = Acl({{0x01, 6, ~0u}, {0x02, 6, 1234}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}});
     const bool acls = ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
-    // Everyone may read and write what is made in the folder.
-    const std::string folderDefault = Acl({{0x01, 7, ~0u}, {0x04, 7, ~0u}, {0x20, 7, ~0u}});
+    // User 5678 may read and write what is made in the folder.
+    const std::string folderDefault =
+        Acl({{0x01, 7, ~0u}, {0x02, 6, 5678}, {0x04, 7, ~0u}, {0x10, 7, ~0u}, {0x20, 7, ~0u}});
     ASSERT_EQ(!acls || ::setxattr(Native(dir.path()).c_str(), "system.posix_acl_default", folderDefault.data(),
                                   folderDefault.size(), 0) == 0,
               true);
@@ -258,6 +260,7 @@ TEST_F(FileIo, ExtendedAttributesSurviveAndNoneAreAdded)
     EXPECT_NE(Status(Path("list.txt")).st_ino, was.st_ino);
     EXPECT_EQ(Status(Path("list.txt")).st_mode, was.st_mode);
     EXPECT_EQ(Attribute(file, "user.origin"), "lap list");
+    EXPECT_EQ(Attribute(file, "user.empty"), "");
     if (acls) {
         EXPECT_TRUE(Attribute(file, "system.posix_acl_access") == acl);
     }
