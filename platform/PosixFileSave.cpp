@@ -79,7 +79,6 @@ private:
 struct Target {
     std::string path;  // the name of the file itself, every link followed
     bool exists = false;
-    struct stat status {};
 };
 
 std::string LinkTarget(const std::string& link)
@@ -106,22 +105,48 @@ std::string LinkTarget(const std::string& link)
 Target FindTarget(const std::string& fileName)
 {
     Target target{fileName};
+    struct stat status {};
     for (int links = 0;; ++links) {
-        if (::lstat(target.path.c_str(), &target.status) != 0) {
+        if (::lstat(target.path.c_str(), &status) != 0) {
             if (errno != ENOENT)
                 Fail("cannot look at", target.path);
             return target;
         }
-        if (!S_ISLNK(target.status.st_mode))
+        if (!S_ISLNK(status.st_mode))
             break;
         if (links == kMaxLinks)
             Fail("too many symbolic links", fileName, ELOOP);
         target.path = LinkTarget(target.path);
     }
-    if (!S_ISREG(target.status.st_mode))
+    if (!S_ISREG(status.st_mode))
         Fail("not a regular file", target.path, EINVAL);
     target.exists = true;
     return target;
+}
+
+// The file that is there, open for reading and writing, as saving over it
+// opens it: a file the user may not write is not saved over, whichever way
+// the save then goes.
+struct OldFile {
+    explicit OldFile(const std::string& path);
+
+    Descriptor fd;
+    struct stat status {};
+};
+
+OldFile::OldFile(const std::string& path) : fd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC))
+{
+    // Opened without blocking and checked on the descriptor itself, in case
+    // something other than a regular file took the name meanwhile.
+    if (!fd.Valid())
+        Fail("cannot open", path);
+    if (::fstat(fd.Get(), &status) != 0)
+        Fail("cannot look at", path);
+    if (!S_ISREG(status.st_mode))
+        Fail("not a regular file", path, EINVAL);
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        Fail("cannot open", path);
 }
 
 // --- Writing ----------------------------------------------------------------
@@ -256,10 +281,10 @@ std::vector<std::string_view> SplitNames(std::string_view list)
 // Gives the new file exactly the old one's extended attributes: each of the
 // old values, and none that the new file got from elsewhere (a folder's
 // default ACL, say). False when any cannot be read or set.
-bool CopyExtendedAttributes(const std::string& from, int to)
+bool CopyExtendedAttributes(int from, int to)
 {
     std::string oldList;
-    if (!ReadSized([&](char* buffer, size_t size) { return ::llistxattr(from.c_str(), buffer, size); }, oldList))
+    if (!ReadSized([&](char* buffer, size_t size) { return ::flistxattr(from, buffer, size); }, oldList))
         return errno == ENOTSUP;  // a file system without them: nothing to copy
     std::string newList;
     if (!ReadSized([&](char* buffer, size_t size) { return ::flistxattr(to, buffer, size); }, newList))
@@ -274,8 +299,7 @@ bool CopyExtendedAttributes(const std::string& from, int to)
     for (const auto name : oldNames) {
         const std::string key(name);
         std::string value;
-        if (!ReadSized([&](char* buffer, size_t size) { return ::lgetxattr(from.c_str(), key.c_str(), buffer, size); },
-                       value)
+        if (!ReadSized([&](char* buffer, size_t size) { return ::fgetxattr(from, key.c_str(), buffer, size); }, value)
             || ::fsetxattr(to, key.c_str(), value.data(), value.size(), 0) != 0)
             return false;
     }
@@ -287,43 +311,46 @@ bool CopyExtendedAttributes(const std::string& from, int to)
 // one by anyone but root also the set-user-ID and set-group-ID bits. The
 // mode goes last, since setting an ACL changes it. Whether every part
 // took is read back: some file systems ignore what they cannot keep.
-bool TakeAttributesAndMode(int fd, const std::string& original, const struct stat& was)
+bool TakeAttributesAndMode(int fd, const OldFile& old)
 {
+    const struct stat& was = old.status;
     struct stat now {};
-    return CopyExtendedAttributes(original, fd) && ::fchmod(fd, was.st_mode & 07777) == 0 && ::fstat(fd, &now) == 0
-           && now.st_uid == was.st_uid && now.st_gid == was.st_gid && (now.st_mode & 07777) == (was.st_mode & 07777);
+    return CopyExtendedAttributes(old.fd.Get(), fd) && ::fchmod(fd, was.st_mode & 07777) == 0
+           && ::fstat(fd, &now) == 0 && now.st_uid == was.st_uid && now.st_gid == was.st_gid
+           && (now.st_mode & 07777) == (was.st_mode & 07777);
 }
 
 // Writes the records to a new file beside the target, makes it the same file
-// as the old one, and renames it onto the old name. Until the rename the old
-// file is untouched, and every failure removes the new one.
+// as the old one, if there is one, and renames it onto the target's name.
+// Until the rename the old file is untouched, and every failure removes the
+// new one.
 //
 // Returns false, having changed nothing, when the new file could not become
 // the same file as the old one: the user may not create a file in the
 // folder, or may not give it the old owner, group, mode or attributes.
-bool ReplaceAtomically(const Target& target, std::string_view bytes)
+bool ReplaceAtomically(const std::string& target, const OldFile* old, std::string_view bytes)
 {
     // While being written, an existing file's new records are readable by no
     // one who could not read the old ones.
-    TemporaryFile temp(target.path, target.exists ? 0600 : 0666);
+    TemporaryFile temp(target, old ? 0600 : 0666);
     if (!temp.Created()) {
-        if (target.exists && (temp.Error() == EACCES || temp.Error() == EPERM))
+        if (old && (temp.Error() == EACCES || temp.Error() == EPERM))
             return false;
-        Fail("cannot create a file beside", target.path, temp.Error());
+        Fail("cannot create a file beside", target, temp.Error());
     }
     // The owner first: it is what a user most often cannot give, so it is
     // found out before the bytes are written in vain.
-    if (target.exists && ::fchown(temp.Get(), target.status.st_uid, target.status.st_gid) != 0)
+    if (old && ::fchown(temp.Get(), old->status.st_uid, old->status.st_gid) != 0)
         return false;
     if (WriteAll(temp.Get(), bytes) < bytes.size())
         Fail("cannot write", temp.Path());
-    if (target.exists && !TakeAttributesAndMode(temp.Get(), target.path, target.status))
+    if (old && !TakeAttributesAndMode(temp.Get(), *old))
         return false;
     if (::fsync(temp.Get()) != 0 || !temp.Close())
         Fail("cannot write", temp.Path());
-    if (!temp.RenameOnto(target.path))
-        Fail("cannot replace", target.path);
-    SyncFolder(FolderOf(target.path));
+    if (!temp.RenameOnto(target))
+        Fail("cannot replace", target);
+    SyncFolder(FolderOf(target));
     return true;
 }
 
@@ -363,32 +390,19 @@ void ReserveSpace(int fd, off_t newSize, off_t oldSize, const std::string& path)
 // failure after it (with the space reserved, only an I/O error can cause
 // one) leaves a mix: the new bytes up to where it stopped, then the old
 // bytes beyond them, with the length of the longer of the two.
-void WriteInPlace(const std::string& path, std::string_view bytes)
+void WriteInPlace(OldFile& old, const std::string& path, std::string_view bytes)
 {
-    // Opened without blocking and checked on the descriptor itself, in case
-    // something other than a regular file took the name meanwhile.
-    Descriptor file(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    if (!file.Valid())
-        Fail("cannot open", path);
-    struct stat old {};
-    if (::fstat(file.Get(), &old) != 0)
-        Fail("cannot look at", path);
-    if (!S_ISREG(old.st_mode))
-        Fail("not a regular file", path, EINVAL);
-    const int flags = ::fcntl(file.Get(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        Fail("cannot open", path);
-
+    const int fd = old.fd.Get();
     const auto newSize = static_cast<off_t>(bytes.size());
-    ReserveSpace(file.Get(), newSize, old.st_size, path);
-    const size_t written = WriteAll(file.Get(), bytes);
+    ReserveSpace(fd, newSize, old.status.st_size, path);
+    const size_t written = WriteAll(fd, bytes);
     if (written < bytes.size()) {
         const int error = errno;
         if (written == 0)
-            RestoreLength(file.Get(), old.st_size);
+            RestoreLength(fd, old.status.st_size);
         Fail("cannot write", path, error);
     }
-    if (::ftruncate(file.Get(), newSize) != 0 || ::fsync(file.Get()) != 0 || !file.Close())
+    if (::ftruncate(fd, newSize) != 0 || ::fsync(fd) != 0 || !old.fd.Close())
         Fail("cannot write", path);
 }
 
@@ -397,11 +411,16 @@ void WriteInPlace(const std::string& path, std::string_view bytes)
 void SaveFile(const std::string& fileName, const std::string& bytes)
 {
     const Target target = FindTarget(fileName);
-    // With more than one name, a new file would take only one of them.
-    const bool canReplace = !target.exists || target.status.st_nlink == 1;
-    if (canReplace && ReplaceAtomically(target, bytes))
+    if (!target.exists) {
+        // With nothing to keep, the new file is always written beside.
+        ReplaceAtomically(target.path, nullptr, bytes);
         return;
-    WriteInPlace(target.path, bytes);
+    }
+    OldFile old(target.path);
+    // With more than one name, a new file would take only one of them.
+    if (old.status.st_nlink == 1 && ReplaceAtomically(target.path, &old, bytes))
+        return;
+    WriteInPlace(old, target.path, bytes);
 }
 
 }  // namespace platform::posix

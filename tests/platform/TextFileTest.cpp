@@ -363,21 +363,40 @@ TEST_F(FileIo, AWriteThatDoesNotFitLeavesTheOldFileAsItWas)
     }
 }
 
-TEST_F(FileIo, WriteFailsWhereTheUserMayNeitherWriteTheFileNorMakeOne)
+// Nothing the user may not write is saved over, whichever way the save
+// would go, and nothing is made where the user may not make it.
+TEST_F(FileIo, WriteFailsWhereTheUserMayNotWrite)
 {
+    struct Case {
+        const char* name;
+        const char* file;
+        mode_t folderMode;
+        uid_t owner;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"a new file in a folder the user may not write", "new.txt", 0555, 0, 0644},
+        {"someone else's file, in a folder the user may not write", "list.txt", 0555, 0, 0644},
+        {"someone else's file, in a folder the user may write", "list.txt", 0777, 0, 0644},
+        {"the user's own read-only file", "list.txt", 0777, 65534, 0444},
+    };
+    ASSERT_EQ(::chmod(Native(dir.path()).c_str(), 0555), 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
-    WriteBytes(Path("locked/list.txt"), "old\r\n");
-    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
-    QFile::setPermissions(dir.path(), readOnly);
-    QFile::setPermissions(Path("locked"), readOnly);
-    {
-        testing_support::Unprivileged user;
-        EXPECT_THROW(platform::SaveFile(Native(Path("locked/new.txt")), "a\r\n"), Exception);
-        EXPECT_THROW(platform::SaveFile(Native(Path("locked/list.txt")), "a\r\n"), Exception);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(Native(Path("locked")).c_str(), 0777), 0);
+        WriteBytes(Path("locked/list.txt"), "old\r\n");
+        ASSERT_EQ(::chown(Native(Path("locked/list.txt")).c_str(), c.owner, 0), 0);
+        ASSERT_EQ(::chmod(Native(Path("locked/list.txt")).c_str(), c.mode), 0);
+        ASSERT_EQ(::chmod(Native(Path("locked")).c_str(), c.folderMode), 0);
+        {
+            testing_support::Unprivileged user;
+            EXPECT_THROW(platform::SaveFile(Native(Path("locked/") + c.file), "a\r\n"), Exception);
+        }
+        EXPECT_EQ(ReadBytes(Path("locked/list.txt")), "old\r\n");
+        EXPECT_EQ(Status(Path("locked/list.txt")).st_mode & 07777, c.mode);
+        EXPECT_EQ(testing_support::Entries(Path("locked")), QStringList{"list.txt"});
     }
-    QFile::setPermissions(Path("locked"), readOnly | QFile::WriteOwner);
-    EXPECT_EQ(ReadBytes(Path("locked/list.txt")), "old\r\n");
-    EXPECT_EQ(testing_support::Entries(Path("locked")), QStringList{"list.txt"});
 }
 
 TEST(Cp932Display, ShowsEachByteThatDoesNotDecodeAsOneReplacementCharacter)
