@@ -4,11 +4,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <QSaveFile>
+#else
+#include "PosixFileSave.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,10 +20,12 @@
 namespace platform {
 namespace {
 
+#ifdef _WIN32
 QString NativePath(const std::string& fileName)
 {
     return QFile::decodeName(QByteArray::fromRawData(fileName.data(), static_cast<qsizetype>(fileName.size())));
 }
+#endif
 
 [[noreturn]] void Fail(const std::string& what, const std::string& fileName)
 {
@@ -70,8 +75,11 @@ std::string ReadRegularFile(const std::string& fileName, std::uint64_t memoryLim
     return bytes;
 }
 
-void WriteFileAtomically(const std::string& fileName, const std::string& bytes)
+void SaveFile(const std::string& fileName, const std::string& bytes)
 {
+#ifndef _WIN32
+    posix::SaveFile(fileName, bytes);
+#else
     const QString path = NativePath(fileName);
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
@@ -94,18 +102,14 @@ void WriteFileAtomically(const std::string& fileName, const std::string& bytes)
         data += n;
         left -= n;
     }
-    bool written = file.flush() && file.error() == QFileDevice::NoError;
-#ifndef _WIN32
-    // QSaveFile renames without syncing: after a power cut the new name could
-    // point at data never written, and a delayed write error would go unseen.
-    written = written && ::fdatasync(file.handle()) == 0;
-#endif
+    const bool written = file.flush() && file.error() == QFileDevice::NoError;
     if (!written) {
         file.cancelWriting();
         Fail("cannot write", fileName);
     }
     if (!file.commit())
         Fail("cannot write", fileName);
+#endif
 }
 
 }  // namespace platform

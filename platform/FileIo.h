@@ -13,9 +13,13 @@ namespace platform {
 std::string ReadRegularFile(const std::string& fileName,
                             std::uint64_t memoryLimit = std::numeric_limits<std::uint64_t>::max());
 
-// Replaces the file only once every byte is written and flushed, so a failed
-// save leaves the previous file as it was. A target that exists and is not a
-// regular file is refused.
-void WriteFileAtomically(const std::string& fileName, const std::string& bytes);
+// Puts the bytes in the file, which stays the same file: a symbolic link
+// keeps pointing at it, every hard link shows the new bytes, and its owner,
+// group, mode and extended attributes stay. Where a new file can be all that,
+// it is written beside the old one and renamed onto it, so a failure leaves
+// the old file as it was; otherwise the old file is overwritten in place
+// after the space is claimed. A target that exists and is not a regular file
+// is refused.
+void SaveFile(const std::string& fileName, const std::string& bytes);
 
 }  // namespace platform

@@ -67,7 +67,7 @@ void TStrings::Assign(std::vector<std::string> lines)
 
 void TStrings::SaveToFile(const std::string& fileName) const
 {
-    platform::WriteFileAtomically(fileName, platform::JoinLines(lines_));
+    platform::SaveFile(fileName, platform::JoinLines(lines_));
 }
 
 void TStrings::LoadFromFile(const std::string& fileName)

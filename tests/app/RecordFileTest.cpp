@@ -351,24 +351,40 @@ TEST_F(RecordFile, AFileTooBigForTheMemoryThereIsIsRefusedAndTheListStays)
     }
 }
 
+// Whether the file is replaced or, having a second name, overwritten in
+// place: the old records stay byte for byte and the user is told.
 TEST_F(RecordFile, SavingOntoAFullDiskKeepsTheOldFile)
 {
     testing_support::SmallDisk disk(128);
     if (!disk.Mounted())
         GTEST_SKIP() << "cannot mount a small file system here (needs root)";
-    WriteBytes(disk.Path("laps.txt"), "00:00:09:000 old\r\n");
+    std::string old;
+    for (int i = 0; i < 2'000; ++i)
+        old += "00:00:09:" + std::to_string(100 + i % 900) + " old " + std::to_string(i) + "\r\n";
+    WriteBytes(disk.Path("laps.txt"), old);
     std::vector<std::string> many;
     for (int i = 0; i < 10'000; ++i)
         many.push_back("00:00:01:000 lap " + std::to_string(i));
     Have(many);
 
-    Save(disk.Path("laps.txt"));
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "replaced");
+        if (inPlace) {
+            ASSERT_EQ(::link(testing_support::Native(disk.Path("laps.txt")).c_str(),
+                             testing_support::Native(disk.Path("other.txt")).c_str()),
+                      0);
+        }
 
-    EXPECT_EQ(answers.Texts(), QStringList{"saving failed"});
-    const std::string kept = ReadBytes(disk.Path("laps.txt"));
-    EXPECT_TRUE(kept == "00:00:09:000 old\r\n") << "now " << kept.size() << " bytes";
-    EXPECT_EQ(testing_support::Entries(disk.Folder()), QStringList{"laps.txt"});
-    EXPECT_EQ(form->ListBox1->Items().Count(), 10'000);
+        Save(disk.Path("laps.txt"));
+
+        EXPECT_EQ(answers.Texts(), QStringList{"saving failed"});
+        answers.boxes.clear();
+        const std::string kept = ReadBytes(disk.Path("laps.txt"));
+        EXPECT_TRUE(kept == old) << "now " << kept.size() << " bytes";
+        const QStringList names = inPlace ? QStringList{"laps.txt", "other.txt"} : QStringList{"laps.txt"};
+        EXPECT_EQ(testing_support::Entries(disk.Folder()), names);
+        EXPECT_EQ(form->ListBox1->Items().Count(), 10'000);
+    }
 }
 
 TEST_F(RecordFile, TheRealSaveDialogAddsTheDefaultExtensionToATypedName)

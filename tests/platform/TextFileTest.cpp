@@ -10,15 +10,58 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/xattr.h>
 
 namespace {
 
 using namespace std::string_literals;
 using testing_support::Native;
 using testing_support::ReadBytes;
+using testing_support::Status;
 using testing_support::WriteBytes;
+
+// A POSIX ACL as Linux keeps it in an extended attribute: a version, then
+// entries of tag, permissions and user or group ID, in tag order.
+struct AclEntry {
+    uint16_t tag;
+    uint16_t permissions;
+    uint32_t id;
+};
+
+std::string Acl(std::initializer_list<AclEntry> entries)
+{
+    std::string value;
+    const auto append = [&](auto number) {
+        for (size_t i = 0; i < sizeof number; ++i)
+            value += static_cast<char>((number >> (8 * i)) & 0xff);
+    };
+    append(uint32_t{2});
+    for (const auto& entry : entries) {
+        append(entry.tag);
+        append(entry.permissions);
+        append(entry.id);
+    }
+    return value;
+}
+
+std::string Attribute(const std::string& file, const char* name)
+{
+    char value[256];
+    const ssize_t n = ::getxattr(file.c_str(), name, value, sizeof value);
+    if (n < 0) {
+        ADD_FAILURE() << "no attribute " << name;
+        return {};
+    }
+    return std::string(value, static_cast<size_t>(n));
+}
 
 // The line splitter's corners; the everyday line ends are covered through
 // the window's load and save.
@@ -123,80 +166,272 @@ TEST_F(FileIo, ReadFailsOnAFileItMayNotRead)
     EXPECT_THROW(platform::ReadRegularFile(Native(Path("secret"))), Exception);
 }
 
-TEST_F(FileIo, WriteReplacesTheWholeFileAndKeepsItsPermissions)
+// A file that only the saving user could have made stays as it was in
+// every respect but its bytes; the new bytes arrive through a new file
+// renamed onto the old name, so a new inode shows that path was taken.
+TEST_F(FileIo, AReplacedFileKeepsItsOwnerGroupAndMode)
 {
-    WriteBytes(Path("list.txt"), std::string(10'000, 'x'));
-    ASSERT_EQ(::chmod(Native(Path("list.txt")).c_str(), 0640), 0);
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"someone else's", 1234, 5678, 0640},
+        {"root's, readable by others only", 0, 0, 0604},
+        // Giving a file away clears these two bits; they must be set after.
+        {"set-user-ID and set-group-ID", 1234, 5678, 06750},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path("list.txt"), std::string(10'000, 'x'));
+        ASSERT_EQ(::chown(Native(Path("list.txt")).c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(Native(Path("list.txt")).c_str(), c.mode), 0);
+        const ino_t oldInode = Status(Path("list.txt")).st_ino;
 
-    platform::WriteFileAtomically(Native(Path("list.txt")), "short\r\n");
+        platform::SaveFile(Native(Path("list.txt")), "short\r\n");
 
-    EXPECT_EQ(ReadBytes(Path("list.txt")), "short\r\n");
-    struct stat st {};
-    ASSERT_EQ(::stat(Native(Path("list.txt")).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"list.txt"});
+        EXPECT_EQ(ReadBytes(Path("list.txt")), "short\r\n");
+        const struct stat now = Status(Path("list.txt"));
+        EXPECT_EQ(now.st_uid, c.owner);
+        EXPECT_EQ(now.st_gid, c.group);
+        EXPECT_EQ(now.st_mode & 07777, c.mode);
+        EXPECT_NE(now.st_ino, oldInode);
+        EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"list.txt"});
+    }
 }
 
-TEST_F(FileIo, WriteThroughALinkReplacesItsTargetAndKeepsTheLink)
+TEST_F(FileIo, ANewFileGetsTheModeTheUmaskLeaves)
+{
+    const mode_t previous = ::umask(027);
+    platform::SaveFile(Native(Path("new.txt")), "a\r\n");
+    ::umask(previous);
+
+    EXPECT_EQ(ReadBytes(Path("new.txt")), "a\r\n");
+    EXPECT_EQ(Status(Path("new.txt")).st_mode & 07777, 0640u);
+    EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"new.txt"});
+}
+
+TEST_F(FileIo, EveryNameOfAHardLinkedFileShowsTheNewBytes)
+{
+    WriteBytes(Path("list.txt"), "old\r\n");
+    ASSERT_EQ(::link(Native(Path("list.txt")).c_str(), Native(Path("other.txt")).c_str()), 0);
+
+    platform::SaveFile(Native(Path("list.txt")), "new\r\n");
+
+    EXPECT_EQ(ReadBytes(Path("other.txt")), "new\r\n");
+    EXPECT_EQ(Status(Path("other.txt")).st_ino, Status(Path("list.txt")).st_ino);
+    EXPECT_EQ(Status(Path("list.txt")).st_nlink, 2u);
+    EXPECT_EQ(testing_support::Entries(dir.path()), (QStringList{"list.txt", "other.txt"}));
+}
+
+// A user who may write the file but could not make a new one just like it
+// gets the file overwritten in place: same inode, same owner, group and mode.
+TEST_F(FileIo, AFileTheUserMayWriteButNotRemakeIsWrittenInPlace)
+{
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t owner;
+        gid_t group;
+        std::string old;
+        std::string saved;
+    };
+    const Case cases[] = {
+        // The user could make the new file but not give it to its owner.
+        {"someone else's file", 0777, 1234, 5678, "old\r\n", std::string(100'000, 'n')},
+        // The user may not make a new file beside it.
+        {"in a folder the user may not write", 0555, 0, 0, std::string(100'000, 'o'), "short\r\n"},
+    };
+    ASSERT_EQ(::chmod(Native(dir.path()).c_str(), 0755), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(Native(Path("folder")).c_str(), 0777), 0);
+        WriteBytes(Path("folder/list.txt"), c.old);
+        ASSERT_EQ(::chown(Native(Path("folder/list.txt")).c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(Native(Path("folder/list.txt")).c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(Native(Path("folder")).c_str(), c.folderMode), 0);
+        const ino_t oldInode = Status(Path("folder/list.txt")).st_ino;
+        {
+            testing_support::Unprivileged user;
+            EXPECT_NO_THROW(platform::SaveFile(Native(Path("folder/list.txt")), c.saved));
+        }
+        EXPECT_TRUE(ReadBytes(Path("folder/list.txt")) == c.saved);
+        const struct stat now = Status(Path("folder/list.txt"));
+        EXPECT_EQ(now.st_ino, oldInode);
+        EXPECT_EQ(now.st_uid, c.owner);
+        EXPECT_EQ(now.st_gid, c.group);
+        EXPECT_EQ(now.st_mode & 07777, 0666u);
+        EXPECT_EQ(testing_support::Entries(Path("folder")), QStringList{"list.txt"});
+    }
+}
+
+// user.* attributes belong to the user; an ACL is one too, and a folder's
+// default ACL must not stick to a file that had none.
+TEST_F(FileIo, ExtendedAttributesSurviveAndNoneAreAdded)
+{
+    const std::string file = Native(Path("list.txt"));
+    WriteBytes(Path("list.txt"), "old\r\n");
+    if (::setxattr(file.c_str(), "user.origin", "lap list", 8, 0) != 0)
+        GTEST_SKIP() << "no user attributes on this file system: " << std::strerror(errno);
+    ASSERT_EQ(::setxattr(file.c_str(), "user.empty", "", 0, 0), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    // Owner rw, user 1234 rw, group r, mask rw, others nothing: mode 0660.
+    const std::string acl = Acl({{0x01, 6, ~0u}, {0x02, 6, 1234}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}});
+    const bool acls = ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+    // User 5678 may read and write what is made in the folder.
+    const std::string folderDefault =
+        Acl({{0x01, 7, ~0u}, {0x02, 6, 5678}, {0x04, 7, ~0u}, {0x10, 7, ~0u}, {0x20, 7, ~0u}});
+    ASSERT_EQ(!acls || ::setxattr(Native(dir.path()).c_str(), "system.posix_acl_default", folderDefault.data(),
+                                  folderDefault.size(), 0) == 0,
+              true);
+    const struct stat was = Status(Path("list.txt"));
+
+    platform::SaveFile(file, "new\r\n");
+
+    EXPECT_EQ(ReadBytes(Path("list.txt")), "new\r\n");
+    EXPECT_NE(Status(Path("list.txt")).st_ino, was.st_ino);
+    EXPECT_EQ(Status(Path("list.txt")).st_mode, was.st_mode);
+    EXPECT_EQ(Attribute(file, "user.origin"), "lap list");
+    EXPECT_EQ(Attribute(file, "user.empty"), "");
+    if (acls) {
+        EXPECT_TRUE(Attribute(file, "system.posix_acl_access") == acl);
+    }
+    EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"list.txt"});
+
+    if (!acls)
+        GTEST_SKIP() << "no ACLs on this file system";
+    // A file that had no ACL of its own gets none from the folder.
+    ASSERT_EQ(::removexattr(file.c_str(), "system.posix_acl_access"), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    platform::SaveFile(file, "newer\r\n");
+    EXPECT_EQ(ReadBytes(Path("list.txt")), "newer\r\n");
+    EXPECT_EQ(Status(Path("list.txt")).st_mode & 07777, 0600u);
+    EXPECT_EQ(::getxattr(file.c_str(), "system.posix_acl_access", nullptr, 0), -1);
+    EXPECT_EQ(Attribute(file, "user.origin"), "lap list");
+}
+
+TEST_F(FileIo, WriteThroughLinksReplacesTheirTargetAndKeepsTheLinks)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
-    WriteBytes(Path("real/list.txt"), "old\r\n");
-    ASSERT_TRUE(QFile::link(Path("real/list.txt"), Path("link.txt")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("links"));
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QString>> links;  // name, what it points at
+        QString target;
+        QStringList inReal;
+    };
+    const Case cases[] = {
+        {"absolute", {{"links/a", Path("real/list.txt")}}, "real/list.txt", {"list.txt"}},
+        {"relative to the link's own folder", {{"links/a", "../real/list.txt"}}, "real/list.txt", {"list.txt"}},
+        {"a chain", {{"links/a", "b"}, {"links/b", Path("links/c")}, {"links/c", "../real/list.txt"}},
+         "real/list.txt", {"list.txt"}},
+        {"dangling: its target is made", {{"links/a", "../real/new.txt"}}, "real/new.txt", {"list.txt", "new.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path("real/list.txt"), "old\r\n");
+        for (const auto& [name, to] : c.links)
+            ASSERT_EQ(::symlink(Native(to).c_str(), Native(Path(name)).c_str()), 0);
 
-    platform::WriteFileAtomically(Native(Path("link.txt")), "new\r\n");
+        platform::SaveFile(Native(Path("links/a")), "new\r\n");
 
-    EXPECT_TRUE(QFileInfo(Path("link.txt")).isSymLink());
-    EXPECT_EQ(ReadBytes(Path("real/list.txt")), "new\r\n");
-    EXPECT_EQ(testing_support::Entries(Path("real")), QStringList{"list.txt"});
+        EXPECT_EQ(ReadBytes(Path(c.target)), "new\r\n");
+        if (c.target != "real/list.txt") {
+            EXPECT_EQ(ReadBytes(Path("real/list.txt")), "old\r\n");
+        }
+        for (const auto& [name, to] : c.links)
+            EXPECT_EQ(QFile::symLinkTarget(Path(name)), QFileInfo(QFileInfo(Path(name)).dir(), to).absoluteFilePath());
+        EXPECT_EQ(testing_support::Entries(Path("real")), c.inReal);
+        for (const auto& name : testing_support::Entries(Path("links")))
+            ASSERT_TRUE(QFile::remove(Path("links/" + name)));
+        QFile::remove(Path("real/new.txt"));
+    }
 }
 
 TEST_F(FileIo, WriteRefusesWhatIsNotARegularFile)
 {
     ASSERT_TRUE(testing_support::MakeFifo(Path("fifo")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
-    const QString targets[] = {Path("folder"), Path("fifo"), "/dev/null"};
+    ASSERT_EQ(::symlink("loop", Native(Path("loop")).c_str()), 0);
+    const QString targets[] = {Path("folder"), Path("fifo"), "/dev/null", Path("loop")};
     for (const auto& target : targets) {
         SCOPED_TRACE(target.toStdString());
         testing_support::FifoWatch watch(Path("fifo"));
-        EXPECT_THROW(platform::WriteFileAtomically(Native(target), "a\r\n"), Exception);
+        EXPECT_THROW(platform::SaveFile(Native(target), "a\r\n"), Exception);
         EXPECT_FALSE(watch.Finish()) << "the write waited for a reader";
     }
     EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
     EXPECT_EQ(QFileInfo(Path("fifo")).size(), 0);
-    EXPECT_EQ(testing_support::Entries(dir.path()), (QStringList{"fifo", "folder"}));
+    EXPECT_EQ(testing_support::Entries(dir.path()), (QStringList{"fifo", "folder", "loop"}));
 }
 
+// Both ways of saving: a new file that does not fit, and an old file that
+// would have to grow past the free space (a second name keeps it in place).
 TEST_F(FileIo, AWriteThatDoesNotFitLeavesTheOldFileAsItWas)
 {
     testing_support::SmallDisk disk(256);
     if (!disk.Mounted())
         GTEST_SKIP() << "cannot mount a small file system here (needs root)";
-    WriteBytes(disk.Path("list.txt"), "old\r\n");
+    std::string old;
+    for (int i = 0; i < 50'000; ++i)
+        old += static_cast<char>('a' + i % 23);
+    WriteBytes(disk.Path("list.txt"), old);
 
-    // Larger than the disk: some of it is written before the disk is full.
-    EXPECT_THROW(platform::WriteFileAtomically(Native(disk.Path("list.txt")), std::string(400'000, 'n')),
-                 Exception);
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "replaced");
+        if (inPlace) {
+            ASSERT_EQ(::link(Native(disk.Path("list.txt")).c_str(), Native(disk.Path("other.txt")).c_str()), 0);
+        }
+        const ino_t oldInode = Status(disk.Path("list.txt")).st_ino;
 
-    const std::string kept = ReadBytes(disk.Path("list.txt"));
-    EXPECT_TRUE(kept == "old\r\n") << "now " << kept.size() << " bytes";
-    EXPECT_EQ(testing_support::Entries(disk.Folder()), QStringList{"list.txt"});
+        // Larger than the disk: some of it fits before the disk is full.
+        EXPECT_THROW(platform::SaveFile(Native(disk.Path("list.txt")), std::string(400'000, 'n')), Exception);
+
+        const std::string kept = ReadBytes(disk.Path("list.txt"));
+        EXPECT_TRUE(kept == old) << "now " << kept.size() << " bytes";
+        EXPECT_EQ(Status(disk.Path("list.txt")).st_ino, oldInode);
+        const QStringList names = inPlace ? QStringList{"list.txt", "other.txt"} : QStringList{"list.txt"};
+        EXPECT_EQ(testing_support::Entries(disk.Folder()), names);
+    }
 }
 
-TEST_F(FileIo, WriteFailsInAFolderItMayNotWrite)
+// Nothing the user may not write is saved over, whichever way the save
+// would go, and nothing is made where the user may not make it.
+TEST_F(FileIo, WriteFailsWhereTheUserMayNotWrite)
 {
+    struct Case {
+        const char* name;
+        const char* file;
+        mode_t folderMode;
+        uid_t owner;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"a new file in a folder the user may not write", "new.txt", 0555, 0, 0644},
+        {"someone else's file, in a folder the user may not write", "list.txt", 0555, 0, 0644},
+        {"someone else's file, in a folder the user may write", "list.txt", 0777, 0, 0644},
+        {"the user's own read-only file", "list.txt", 0777, 65534, 0444},
+    };
+    ASSERT_EQ(::chmod(Native(dir.path()).c_str(), 0555), 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
-    WriteBytes(Path("locked/list.txt"), "old\r\n");
-    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
-    QFile::setPermissions(dir.path(), readOnly);
-    QFile::setPermissions(Path("locked"), readOnly);
-    {
-        testing_support::Unprivileged user;
-        EXPECT_THROW(platform::WriteFileAtomically(Native(Path("locked/new.txt")), "a\r\n"), Exception);
-        EXPECT_THROW(platform::WriteFileAtomically(Native(Path("locked/list.txt")), "a\r\n"), Exception);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(Native(Path("locked")).c_str(), 0777), 0);
+        WriteBytes(Path("locked/list.txt"), "old\r\n");
+        ASSERT_EQ(::chown(Native(Path("locked/list.txt")).c_str(), c.owner, 0), 0);
+        ASSERT_EQ(::chmod(Native(Path("locked/list.txt")).c_str(), c.mode), 0);
+        ASSERT_EQ(::chmod(Native(Path("locked")).c_str(), c.folderMode), 0);
+        {
+            testing_support::Unprivileged user;
+            EXPECT_THROW(platform::SaveFile(Native(Path("locked/") + c.file), "a\r\n"), Exception);
+        }
+        EXPECT_EQ(ReadBytes(Path("locked/list.txt")), "old\r\n");
+        EXPECT_EQ(Status(Path("locked/list.txt")).st_mode & 07777, c.mode);
+        EXPECT_EQ(testing_support::Entries(Path("locked")), QStringList{"list.txt"});
     }
-    QFile::setPermissions(Path("locked"), readOnly | QFile::WriteOwner);
-    EXPECT_EQ(ReadBytes(Path("locked/list.txt")), "old\r\n");
-    EXPECT_EQ(testing_support::Entries(Path("locked")), QStringList{"list.txt"});
 }
 
 TEST(Cp932Display, ShowsEachByteThatDoesNotDecodeAsOneReplacementCharacter)

@@ -53,6 +53,15 @@ inline std::string Native(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
+// What lstat says of the name; a name that is not there fails the test.
+inline struct stat Status(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(Native(path).c_str(), &st) != 0)
+        ADD_FAILURE() << "cannot look at " << path.toStdString();
+    return st;
+}
+
 inline QStringList Entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
