@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and validates what a desktop sees:
-# the binary, the launcher entry, the icons and the AppStream metadata.
+# the binary, the launcher entry, the icons, the AppStream metadata, the
+# manual page and the copyright file.
 set -euo pipefail
 build_dir=$1
 prefix=$(mktemp -d)
@@ -13,7 +14,9 @@ for file in bin/ketralune \
             share/applications/org.ketralune.Ketralune.desktop \
             share/metainfo/org.ketralune.Ketralune.metainfo.xml \
             share/icons/hicolor/32x32/apps/ketralune.png \
-            share/icons/hicolor/scalable/apps/ketralune.svg; do
+            share/icons/hicolor/scalable/apps/ketralune.svg \
+            share/man/man1/ketralune.1.gz \
+            share/doc/ketralune/copyright; do
   [[ -s $prefix/$file ]] || fail "not installed: $file"
 done
 [[ -x $prefix/bin/ketralune ]] || fail "binary not executable"
