@@ -118,7 +118,7 @@ void TForm1::ShowTime()
 
 void TForm1::Timer1Timer()
 {
-    counter_.Tick(GetTickCount());
+    counter_.Tick(platform::GetTickCount());
     ShowTime();
 }
 
@@ -130,7 +130,7 @@ void TForm1::Button1Click()
             Timer1->SetEnabled(true);
             Button2->SetEnabled(false);
             Button1->SetCaption(std::string(stopwatch::kStopCaption));
-            counter_.Start(GetTickCount());
+            counter_.Start(platform::GetTickCount());
             break;
         case stopwatch::RunCommand::Stop:
             Timer1->SetEnabled(false);

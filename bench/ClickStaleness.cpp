@@ -152,7 +152,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < clicks; ++i) {
             QTest::qWait(between(0, 3 * frame));
             TypeName(i);
-            const std::int64_t exact = static_cast<std::uint32_t>(GetTickCount() - start);
+            const std::int64_t exact = static_cast<std::uint32_t>(platform::GetTickCount() - start);
             const std::int64_t screen = exact - ShownMs();
             round.Add(exact - AddRecord(), screen);
         }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
 #include <time.h>
@@ -32,13 +33,13 @@ std::uint32_t SystemTickCount()
 
 }  // namespace
 
+namespace platform {
+
 std::uint32_t GetTickCount()
 {
     const auto& source = Override();
     return source ? source() : SystemTickCount();
 }
-
-namespace platform {
 
 TickSource SetTickSource(TickSource source)
 {

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 
-// Milliseconds since the system started, 32-bit and wrapping after about
-// 49.7 days. It goes on counting while the machine sleeps.
-std::uint32_t GetTickCount();
-
 namespace platform {
+
+// Milliseconds since the system started, 32-bit and wrapping after about
+// 49.7 days. It goes on counting while the machine sleeps. In the toolkit's
+// namespace: at global scope it would clash with the Windows function of the
+// same name, which it reads there.
+std::uint32_t GetTickCount();
 
 using TickSource = std::function<std::uint32_t()>;
 

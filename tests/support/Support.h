@@ -59,7 +59,7 @@ private:
     platform::ModalRunner previous_;
 };
 
-// Drives GetTickCount() for as long as it lives.
+// Drives platform::GetTickCount() for as long as it lives.
 class FakeTicks {
 public:
     explicit FakeTicks(std::uint32_t start = 0);

@@ -1,0 +1,3 @@
+# Cross-builds 32-bit Windows executables with Debian's mingw-w64.
+set(KETRALUNE_MINGW_TRIPLET i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

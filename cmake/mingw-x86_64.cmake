@@ -1,0 +1,3 @@
+# Cross-builds 64-bit Windows executables with Debian's mingw-w64.
+set(KETRALUNE_MINGW_TRIPLET x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

@@ -1,0 +1,82 @@
+#include "TickCount.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <utility>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <time.h>
+#endif
+
+namespace {
+
+// The system's own count, read past the toolkit. On Windows this is the
+// global function that the toolkit's one must live beside.
+std::uint32_t SystemCount()
+{
+#ifdef _WIN32
+    return ::GetTickCount();
+#else
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u
+                                      + static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u);
+#endif
+}
+
+// Restores whatever source was in force when the test began.
+class TickCountTest : public ::testing::Test {
+protected:
+    void TearDown() override { platform::SetTickSource(std::move(saved_)); }
+    platform::TickSource saved_ = platform::SetTickSource({});
+};
+
+TEST_F(TickCountTest, FollowsTheSystemCountInMilliseconds)
+{
+    // Bracketed by two system readings, in wrapping arithmetic: a count in
+    // other units, or from a clock that stops in suspend, falls outside.
+    const std::uint32_t before = SystemCount();
+    const std::uint32_t count = platform::GetTickCount();
+    const std::uint32_t after = SystemCount();
+    EXPECT_LE(static_cast<std::uint32_t>(count - before), static_cast<std::uint32_t>(after - before));
+}
+
+TEST_F(TickCountTest, SystemCountMovesForward)
+{
+    const std::uint32_t first = platform::GetTickCount();
+    std::uint32_t now = first;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (now == first && std::chrono::steady_clock::now() < deadline)
+        now = platform::GetTickCount();
+    ASSERT_NE(now, first) << "the count stood still for 5 s";
+    // Forward by a little, not backward (which would be a huge unsigned step).
+    EXPECT_LT(static_cast<std::uint32_t>(now - first), 5000u);
+}
+
+TEST_F(TickCountTest, ASourceDrivesTheCountUntilItIsRemoved)
+{
+    std::uint32_t fake = 0xFFFF'FFF0u;
+    EXPECT_FALSE(platform::SetTickSource([&fake] { return fake; }));
+    EXPECT_EQ(platform::GetTickCount(), 0xFFFF'FFF0u);
+    fake += 0x20;  // wraps, as the real count does after 49.7 days
+    EXPECT_EQ(platform::GetTickCount(), 0x10u);
+
+    // Setting another source hands back the one it replaces.
+    platform::TickSource previous = platform::SetTickSource([] { return 7u; });
+    ASSERT_TRUE(previous);
+    EXPECT_EQ(previous(), 0x10u);
+    EXPECT_EQ(platform::GetTickCount(), 7u);
+
+    // An empty source brings back the system's count.
+    EXPECT_TRUE(platform::SetTickSource({}));
+    const std::uint32_t before = SystemCount();
+    const std::uint32_t count = platform::GetTickCount();
+    EXPECT_LE(static_cast<std::uint32_t>(count - before), static_cast<std::uint32_t>(SystemCount() - before));
+}
+
+}  // namespace
