@@ -84,7 +84,13 @@ void TApplication::Dispatch(const std::function<void()>& handler)
 {
     if (!handler)
         return;
+    struct Running {
+        int& depth;
+        explicit Running(int& d) : depth(d) { ++depth; }
+        ~Running() { --depth; }
+    };
     try {
+        const Running running(handlerDepth_);
         handler();
     } catch (const std::exception& error) {
         ShowException(error);
@@ -97,6 +103,12 @@ void TApplication::DispatchInput(const std::function<void()>& handler)
 {
     TTimer::DeliverDueTicks();
     Dispatch(handler);
+}
+
+void TApplication::DeliverDueTicksBetweenHandlers()
+{
+    if (!HandlerRunning())
+        TTimer::DeliverDueTicks();
 }
 
 void ShowMessage(const std::string& text)

@@ -4,12 +4,54 @@
 #include "Cp932.h"
 #include "Exception.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QItemSelectionModel>
 #include <QStyledItemDelegate>
 #include <QValidator>
 
+namespace {
+
+// A label as a screen reader sees it. A timer that keeps a label's text may
+// be resting (its window out of sight) or a frame behind; the text is brought
+// up to this moment before it is read.
+class LabelAccessible : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        if (Application)
+            Application->DeliverDueTicksBetweenHandlers();
+        const auto* label = static_cast<const QLabel*>(widget());
+        return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        const QWidget* buddy = static_cast<const QLabel*>(widget())->buddy();
+        if (buddy && (match & QAccessible::Labelled))
+            found.append({QAccessible::queryAccessibleInterface(const_cast<QWidget*>(buddy)), QAccessible::Labelled});
+        return found;
+    }
+};
+
+QAccessibleInterface* LabelInterface(const QString&, QObject* object)
+{
+    auto* label = dynamic_cast<TLabel*>(object);
+    return label ? new LabelAccessible(label) : nullptr;
+}
+
+}  // namespace
+
 TLabel::TLabel(TForm* owner) : TControl(owner)
 {
+    static const bool accessible = (QAccessible::installFactory(&LabelInterface), true);
+    (void)accessible;
     // A label fills its own background in the colour of the window behind
     // it, so it looks the same; being opaque, it can be repainted on its own
     // when its caption changes, without repainting the window under it.
