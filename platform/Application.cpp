@@ -12,7 +12,26 @@
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
+namespace {
+
+// On X11 Qt puts a window's repainted pixels on the screen through shared
+// memory and then waits for the server to have read them: a round trip per
+// frame, which wakes the program three times and the server twice. Our
+// windows are small and a frame repaints a label or two; sending those pixels
+// with the request itself costs both sides less (bench/cpu.sh: about one
+// wake-up per frame instead of three, and less CPU for both). Whoever sets
+// the variable themselves keeps their choice. Called before the Qt
+// application exists, which is when the platform reads it.
+int& PreferFlushesWithoutSharedMemory(int& argc)
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    return argc;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : qt_(PreferFlushesWithoutSharedMemory(argc), argv)
 {
     Application = this;
 }
