@@ -42,7 +42,8 @@ xvfb_start
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 results=$(mktemp)
-trap 'kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; rm -f "$results"; xvfb_stop' EXIT
+errors=$(mktemp)
+trap 'kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; rm -f "$results" "$errors"; xvfb_stop' EXIT
 for ((i = 0; i < 200; i++)); do
   wmctrl -m >/dev/null 2>&1 && break
   sleep 0.05
@@ -64,8 +65,13 @@ for ((round = 1; round <= rounds; round++)); do
   for ((turn = 0; turn < ${#order[@]}; turn++)); do
     name=${order[(round - 1 + turn) % ${#order[@]}]}
     # shellcheck disable=SC2086
-    line=$(${commands[$name]} 2>/dev/null | grep '^program=')
-    echo "round=$round $line" | tee -a "$results"
+    if line=$(${commands[$name]} 2>"$errors" | grep '^program='); then
+      echo "round=$round $line" | tee -a "$results"
+    else
+      # Left out of the medians, and said so, rather than ending the run.
+      echo "round=$round $name failed; its errors:" >&2
+      tail -5 "$errors" >&2
+    fi
   done
 done
 
