@@ -49,6 +49,9 @@ for ((i = 0; i < 200; i++)); do
   sleep 0.05
 done
 wmctrl -m >/dev/null 2>&1 || { echo "openbox did not start" >&2; exit 1; }
+# openbox answers before it has finished starting; a window mapped in that
+# moment may be left unexposed.
+sleep 1
 export BENCH_XSERVER_PID=$XVFB_PID
 
 declare -A commands=(
@@ -66,7 +69,11 @@ for ((round = 1; round <= rounds; round++)); do
     name=${order[(round - 1 + turn) % ${#order[@]}]}
     # shellcheck disable=SC2086
     if line=$(${commands[$name]} 2>"$errors" | grep '^program='); then
-      echo "round=$round $line" | tee -a "$results"
+      if [[ $name != *minimized && $line == *exposed=0* ]]; then
+        echo "round=$round $name: its window was not on the screen at the end; left out" >&2
+      else
+        echo "round=$round $line" | tee -a "$results"
+      fi
     else
       # Left out of the medians, and said so, rather than ending the run.
       echo "round=$round $name failed; its errors:" >&2
