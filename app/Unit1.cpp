@@ -32,6 +32,9 @@ TForm1::TForm1()
     Timer1 = new TTimer(this);
     Timer1->SetEnabled(false);
     Timer1->SetInterval(1);
+    // Its ticks only bring the display up to date, and each one accounts for
+    // all the time since the last: it may rest while nobody can see it.
+    Timer1->SetPausedWhileHidden(true);
     Timer1->OnTimer = [this] { Timer1Timer(); };
     Button2 = CreateButton(168, 24, 57, 17, "init", false, 1, &TForm1::Button2Click);
     Edit1 = new TEdit(this);

@@ -1,10 +1,15 @@
 // The real window with its clock running (or standing) for a while, with no
 // person: built as main() builds it, start clicked by the program itself.
 //
-//   app_cpu [--idle] SECONDS
+//   app_cpu [--idle] [--minimized] [--pace=screen|window] SECONDS
 //
-// Measures from the click (or, with --idle, from the same moment without a
-// click) to the end: CPU seconds, wake-ups, paints of the milliseconds label.
+// Start is clicked half a second after the window is up (not with --idle);
+// with --minimized the window is minimised then too, which takes a window
+// manager to mean anything. The measured stretch begins half a second later,
+// when start-up and the window manager's work are over, and lasts SECONDS:
+// CPU seconds, wake-ups, paints of the milliseconds label. --pace chooses what
+// paces the timer's frames (TTimer::SetPacing); by default the platform's
+// choice.
 
 #include "Application.h"
 #include "Unit1.h"
@@ -15,19 +20,28 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 int main(int argc, char** argv)
 {
     bool idle = false;
+    bool minimized = false;
     double seconds = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--idle") == 0)
+        const std::string argument = argv[i];
+        if (argument == "--idle")
             idle = true;
+        else if (argument == "--minimized")
+            minimized = true;
+        else if (argument == "--pace=screen")
+            TTimer::SetPacing(TTimer::Pacing::Screen);
+        else if (argument == "--pace=window")
+            TTimer::SetPacing(TTimer::Pacing::Window);
         else
             seconds = std::atof(argv[i]);
     }
     if (seconds <= 0) {
-        std::fprintf(stderr, "usage: app_cpu [--idle] SECONDS\n");
+        std::fprintf(stderr, "usage: app_cpu [--idle] [--minimized] [--pace=screen|window] SECONDS\n");
         return 2;
     }
 
@@ -38,19 +52,23 @@ int main(int argc, char** argv)
 
     bench::PaintMeter meter(Form1->Label4);
     bench::Usage from;
-    // The first paints of the window are start-up, not the clock: begin once
-    // they are done.
-    constexpr int kSettleMs = 500;
+    constexpr int kStartMs = 500;
+    constexpr int kSettleMs = 1000;
+    QTimer::singleShot(kStartMs, Qt::PreciseTimer, qApp, [&] {
+        if (!idle)
+            QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        if (minimized)
+            Form1->showMinimized();
+    });
     QTimer::singleShot(kSettleMs, Qt::PreciseTimer, qApp, [&] {
         meter.Reset();
         from = bench::Usage::Now();
-        if (!idle)
-            QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     });
     // Precise: a coarse timer may end a long stretch up to 5% late.
     QTimer::singleShot(kSettleMs + static_cast<int>(seconds * 1000), Qt::PreciseTimer, qApp, [&] {
         const bench::Usage to = bench::Usage::Now();
-        bench::Report(idle ? "app_idle" : "app_running", from, to, meter);
+        const std::string name = std::string(idle ? "app_idle" : "app_running") + (minimized ? "_minimized" : "");
+        bench::Report(name.c_str(), from, to, meter, Form1);
         QCoreApplication::quit();
     });
     Application->Run();

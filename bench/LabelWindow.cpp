@@ -2,11 +2,13 @@
 // 12-pixel labels showing hours, minutes, seconds and milliseconds, their
 // texts written from a Qt::PreciseTimer of the period given.
 //
-//   label_window PERIOD_MS SECONDS
+//   label_window [--minimized] PERIOD_MS SECONDS
 //
 // With 16 ms it is the bare window repainting four labels at 60 Hz; with
 // 1 ms the naive window that sets the texts on every millisecond. Measured as
-// app_cpu measures the real window.
+// app_cpu measures the real window, on the same schedule (the timer starts,
+// and with --minimized the window is minimised, half a second after the window
+// is up; the stretch begins half a second later).
 
 #include "WindowMeter.h"
 
@@ -19,15 +21,19 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || std::atoi(argv[1]) < 1 || std::atof(argv[2]) <= 0) {
-        std::fprintf(stderr, "usage: label_window PERIOD_MS SECONDS\n");
+    const bool minimized = argc > 1 && std::strcmp(argv[1], "--minimized") == 0;
+    const int first = minimized ? 2 : 1;
+    if (argc != first + 2 || std::atoi(argv[first]) < 1 || std::atof(argv[first + 1]) <= 0) {
+        std::fprintf(stderr, "usage: label_window [--minimized] PERIOD_MS SECONDS\n");
         return 2;
     }
-    const int period = std::atoi(argv[1]);
-    const double seconds = std::atof(argv[2]);
+    const int period = std::atoi(argv[first]);
+    const double seconds = std::atof(argv[first + 1]);
 
     QApplication qt(argc, argv);
     QWidget window;
@@ -57,18 +63,24 @@ int main(int argc, char** argv)
     });
 
     bench::Usage from;
-    constexpr int kSettleMs = 500;
+    constexpr int kStartMs = 500;
+    constexpr int kSettleMs = 1000;
+    QTimer::singleShot(kStartMs, Qt::PreciseTimer, qApp, [&] {
+        clock.start();
+        timer.start();
+        if (minimized)
+            window.showMinimized();
+    });
     QTimer::singleShot(kSettleMs, Qt::PreciseTimer, qApp, [&] {
         meter.Reset();
         from = bench::Usage::Now();
-        clock.start();
-        timer.start();
     });
     // Precise: a coarse timer may end a long stretch up to 5% late.
     QTimer::singleShot(kSettleMs + static_cast<int>(seconds * 1000), Qt::PreciseTimer, qApp, [&] {
         const bench::Usage to = bench::Usage::Now();
-        const char* name = period == 1 ? "naive_1ms" : period == 16 ? "bare_60hz" : "label_window";
-        bench::Report(name, from, to, meter);
+        const std::string name = std::string(period == 1 ? "naive_1ms" : period == 16 ? "bare_60hz" : "label_window")
+                                 + (minimized ? "_minimized" : "");
+        bench::Report(name.c_str(), from, to, meter, &window);
         QCoreApplication::quit();
     });
     window.show();

@@ -2,27 +2,59 @@
 
 // What the window benchmarks measure of their own process: CPU time,
 // voluntary context switches (each one a wake-up from waiting for events),
-// and how often a label is painted and with how many different texts.
+// and how often a label is painted and with how many different texts. Given
+// the X server's process id in BENCH_XSERVER_PID, also the CPU time that the
+// server spends meanwhile, so that its work for the program's start-up and
+// exit stays out of the figure.
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QObject>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 #include <QString>
 
 #include <sys/resource.h>
 #include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <string>
 
 namespace bench {
+
+// CPU seconds of every thread of a process so far, from the scheduler's
+// nanosecond accounting (/proc/PID/task/*/schedstat); -1 when unknown.
+inline double ProcessCpuSeconds(const char* pid)
+{
+    const std::string tasks = std::string("/proc/") + pid + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
+        return -1;
+    double total = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        if (FILE* file = std::fopen((tasks + "/" + entry->d_name + "/schedstat").c_str(), "r")) {
+            unsigned long long onCpu = 0;
+            if (std::fscanf(file, "%llu", &onCpu) == 1)
+                total += onCpu / 1e9;
+            std::fclose(file);
+        }
+    }
+    closedir(dir);
+    return total;
+}
 
 struct Usage {
     double wallSeconds = 0;
     double userSeconds = 0;
     double systemSeconds = 0;
     long wakeups = 0;
+    double xserverSeconds = -1;
 
     double CpuSeconds() const { return userSeconds + systemSeconds; }
 
@@ -33,8 +65,9 @@ struct Usage {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        const char* xserver = std::getenv("BENCH_XSERVER_PID");
         return {static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9, seconds(usage.ru_utime), seconds(usage.ru_stime),
-                usage.ru_nvcsw};
+                usage.ru_nvcsw, xserver && *xserver ? ProcessCpuSeconds(xserver) : -1};
     }
 };
 
@@ -74,15 +107,23 @@ private:
 
 // One line of key=value pairs, read by bench/cpu.sh. Rates are per second of
 // the stretch as it really lasted.
-inline void Report(const char* what, const Usage& from, const Usage& to, const PaintMeter& meter)
+inline void Report(const char* what, const Usage& from, const Usage& to, const PaintMeter& meter, const QWidget* window)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double seconds = to.wallSeconds - from.wallSeconds;
-    std::printf("program=%s seconds=%.2f cpu_s=%.3f user_s=%.3f system_s=%.3f wakeups_per_s=%.1f paints_per_s=%.1f texts_per_s=%.1f "
-                "screen_hz=%.1f\n",
+    const bool xserver = from.xserverSeconds >= 0 && to.xserverSeconds >= 0;
+    std::printf("program=%s seconds=%.2f cpu_s=%.3f user_s=%.3f system_s=%.3f wakeups_per_s=%.1f paints_per_s=%.2f texts_per_s=%.2f "
+                "screen_hz=%.2f",
                 what, seconds, to.CpuSeconds() - from.CpuSeconds(), to.userSeconds - from.userSeconds,
                 to.systemSeconds - from.systemSeconds, (to.wakeups - from.wakeups) / seconds,
                 meter.Paints() / seconds, meter.Changes() / seconds, screen ? screen->refreshRate() : 0.0);
+    if (xserver)
+        std::printf(" stretch_xserver_cpu_s=%.3f", to.xserverSeconds - from.xserverSeconds);
+    // Whether the window could be seen at the end: a minimised run is only
+    // one if the window manager really took the window off the screen.
+    const QWindow* handle = window->windowHandle();
+    std::printf(" exposed=%d", handle && handle->isExposed() ? 1 : 0);
+    std::printf("\n");
     std::fflush(stdout);
 }
 

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# CPU cost of the running clock, beside two plain Qt windows, on one virtual
-# display: the real window with its clock running (app_running) and standing
-# (app_idle), a bare window repainting four labels at 60 Hz (bare_60hz) and a
-# naive one setting them from a 1 ms timer (naive_1ms). Each runs SECONDS,
-# ROUNDS times, the four taking turns (each round starting one further on, so
-# that none always follows the same one); medians are printed.
-# cpu_s is the program's own CPU time; xserver_cpu_s what the X server spent
-# meanwhile, mostly putting the repainted pixels on the screen.
+# CPU cost of the running clock, beside plain Qt windows, on one virtual display
+# with a real window manager (openbox), visible and minimised:
+#   app_running            the real window, clock running, visible
+#   app_running_minimized  the same, minimised
+#   app_idle               the real window, clock standing
+#   bare_60hz              a bare window repainting four labels from a 16 ms timer
+#   bare_60hz_minimized    the same, minimised
+#   naive_1ms              a naive window setting the labels from a 1 ms timer
+# Each runs SECONDS, ROUNDS times, all taking turns (each round starting one
+# further on, so that none always follows the same one); medians are printed.
+# cpu_s is the program's own CPU time, xserver_cpu_s what the X server spent
+# in the same stretch (read by the program itself from the server's
+# /proc/PID/task/*/schedstat at the stretch's ends, so the server's work for
+# the program's start-up and exit is left out), total_cpu_s the two together.
+# wakeups_per_s: the program's voluntary context switches (all its threads);
+# paints_per_s: paints of the milliseconds label, that is updates of the
+# display; exposed: whether the window could be seen at the end (0 for a
+# minimised run that really left the screen).
 # Usage: bench/cpu.sh [SECONDS] [BUILD_DIR] [ROUNDS]    (defaults: 20, build, 3)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,27 +28,57 @@ for program in app_cpu label_window; do
   [[ -x $bench/$program ]] || { echo "missing $bench/$program: build with -DKETRALUNE_BENCH=ON" >&2; exit 1; }
 done
 
+# The window manager is the benchmark's own need, not the build's.
+if ! command -v openbox >/dev/null || ! command -v wmctrl >/dev/null; then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "needs openbox and wmctrl: apt-get install openbox wmctrl" >&2
+    exit 1
+  fi
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends openbox wmctrl >/dev/null
+fi
+
 source "$here/../scripts/xvfb.sh"
 xvfb_start
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+results=$(mktemp)
+errors=$(mktemp)
+trap 'kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; rm -f "$results" "$errors"; xvfb_stop' EXIT
+for ((i = 0; i < 200; i++)); do
+  wmctrl -m >/dev/null 2>&1 && break
+  sleep 0.05
+done
+wmctrl -m >/dev/null 2>&1 || { echo "openbox did not start" >&2; exit 1; }
+# openbox answers before it has finished starting; a window mapped in that
+# moment may be left unexposed.
+sleep 1
+export BENCH_XSERVER_PID=$XVFB_PID
 
 declare -A commands=(
   [app_running]="$bench/app_cpu $seconds"
+  [app_running_minimized]="$bench/app_cpu --minimized $seconds"
   [app_idle]="$bench/app_cpu --idle $seconds"
   [bare_60hz]="$bench/label_window 16 $seconds"
+  [bare_60hz_minimized]="$bench/label_window --minimized 16 $seconds"
   [naive_1ms]="$bench/label_window 1 $seconds"
 )
-order=(app_running bare_60hz naive_1ms app_idle)
-results=$(mktemp)
+order=(app_running bare_60hz app_running_minimized bare_60hz_minimized naive_1ms app_idle)
 
 for ((round = 1; round <= rounds; round++)); do
   for ((turn = 0; turn < ${#order[@]}; turn++)); do
     name=${order[(round - 1 + turn) % ${#order[@]}]}
-    before=$(xvfb_cpu)
     # shellcheck disable=SC2086
-    line=$(${commands[$name]} 2>/dev/null | grep '^program=')
-    after=$(xvfb_cpu)
-    xserver=$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.2f", b - a }')
-    echo "round=$round $line xserver_cpu_s=$xserver" | tee -a "$results"
+    if line=$(${commands[$name]} 2>"$errors" | grep '^program='); then
+      if [[ $name != *minimized && $line == *exposed=0* ]]; then
+        echo "round=$round $name: its window was not on the screen at the end; left out" >&2
+      else
+        echo "round=$round $line" | tee -a "$results"
+      fi
+    else
+      # Left out of the medians, and said so, rather than ending the run.
+      echo "round=$round $name failed; its errors:" >&2
+      tail -5 "$errors" >&2
+    fi
   done
 done
 
@@ -50,28 +90,41 @@ awk -v seconds="$seconds" -v rounds="$rounds" '
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
     return n ? (n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2) : 0
   }
+  function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
+  function compare(app, bare, goal,    i) {
+    printf "%s / %s: cpu %s, xserver %s, total %s%s\n", app, bare,
+           ratio(median(app, "cpu_s"), median(bare, "cpu_s")),
+           ratio(median(app, "xserver_cpu_s"), median(bare, "xserver_cpu_s")),
+           ratio(median(app, "total_cpu_s"), median(bare, "total_cpu_s")), goal
+    printf "  total round by round:"
+    for (i = 1; i <= rounds; i++)
+      printf " %s", ratio(v[app, "total_cpu_s", i], v[bare, "total_cpu_s", i])
+    printf "\n"
+  }
   {
     delete field
     for (f = 1; f <= NF; f++) { split($f, kv, "="); field[kv[1]] = kv[2] }
+    field["xserver_cpu_s"] = field["stretch_xserver_cpu_s"]
+    field["total_cpu_s"] = field["cpu_s"] + field["xserver_cpu_s"]
     name = field["program"]; r = ++count[name]
     if (!(name in seen)) { seen[name] = 1; names[++k] = name }
     for (key in field) v[name, key, r] = field[key]
   }
   END {
-    printf "medians of %d runs of %s s each\n", rounds, seconds
-    printf "%-12s %9s %14s %13s %12s %14s\n", "program", "cpu_s", "xserver_cpu_s", "paints_per_s", "texts_per_s", "wakeups_per_s"
+    printf "medians of %d runs of %s s each, under openbox\n", rounds, seconds
+    printf "%-22s %8s %14s %12s %13s %12s %14s %8s\n", "program", "cpu_s", "xserver_cpu_s", "total_cpu_s",
+           "paints_per_s", "texts_per_s", "wakeups_per_s", "exposed"
     for (i = 1; i <= k; i++) {
       n = names[i]
-      printf "%-12s %9.3f %14.2f %13.1f %12.1f %14.1f\n", n, median(n, "cpu_s"), median(n, "xserver_cpu_s"),
-             median(n, "paints_per_s"), median(n, "texts_per_s"), median(n, "wakeups_per_s")
+      printf "%-22s %8.3f %14.3f %12.3f %13.2f %12.2f %14.1f %8s\n", n, median(n, "cpu_s"), median(n, "xserver_cpu_s"),
+             median(n, "total_cpu_s"), median(n, "paints_per_s"), median(n, "texts_per_s"),
+             median(n, "wakeups_per_s"), median(n, "exposed")
     }
-    app = median("app_running", "cpu_s"); bare = median("bare_60hz", "cpu_s"); naive = median("naive_1ms", "cpu_s")
-    if (bare > 0) printf "app_running / bare_60hz cpu: %.2f (goal: at most 1)\n", app / bare
-    printf "  the same ratio round by round:"
-    for (i = 1; i <= rounds; i++)
-      if (v["bare_60hz", "cpu_s", i] > 0) printf " %.2f", v["app_running", "cpu_s", i] / v["bare_60hz", "cpu_s", i]
-    printf "\n"
-    if (naive > 0) printf "app_running / naive_1ms cpu: %.2f\n", app / naive
+    compare("app_running", "bare_60hz", " (goal: total at most 0.8)")
+    compare("app_running_minimized", "bare_60hz_minimized", "")
+    hz = median("app_running", "screen_hz")
+    if (hz > 0) printf "app_running paints per second / screen refresh %.2f Hz: %.3f (goal: 1 within 0.01)\n",
+                       hz, median("app_running", "paints_per_s") / hz
+    printf "app_running_minimized wake-ups per second: %.1f (goal: 0)\n", median("app_running_minimized", "wakeups_per_s")
     printf "app_idle cpu over %s s: %.3f s\n", seconds, median("app_idle", "cpu_s")
   }' "$results"
-rm -f "$results"

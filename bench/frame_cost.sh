@@ -18,9 +18,10 @@ source "$here/../scripts/xvfb.sh"
 xvfb_start
 work=$(mktemp -d)
 
-# Start-up under valgrind takes a few seconds; the stretch measured starts
-# well after it and ends well before the program quits.
-settle=6
+# Start-up under valgrind takes several seconds on a busy machine; the
+# stretch measured starts well after it (and after the start click and its
+# repaints) and ends well before the program quits.
+settle=10
 stretch=6
 
 measure() {

@@ -16,6 +16,20 @@ TApplication* Application = nullptr;
 
 namespace {
 
+// On X11 Qt puts a window's repainted pixels on the screen through shared
+// memory and then waits for the server to have read them: a round trip per
+// frame, which wakes the program three times and the server twice. Our
+// windows are small and a frame repaints a label or two; sending those pixels
+// with the request itself costs both sides less (bench/cpu.sh: about one
+// wake-up per frame instead of three, and less CPU for both). Whoever sets
+// the variable themselves keeps their choice. Read by the platform when the
+// Qt application is made, so set before.
+void PreferFlushesWithoutSharedMemory()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 struct HeldMessage {
     QtMsgType type;
     QString text;
@@ -51,6 +65,7 @@ std::string BaseName(const char* path)
 
 TApplication::StartupGuard::StartupGuard(const char* program)
 {
+    PreferFlushesWithoutSharedMemory();
     g_program = BaseName(program);
     g_heldMessages.clear();
     g_previousHandler = qInstallMessageHandler(HoldStartupMessage);
@@ -137,7 +152,13 @@ void TApplication::Dispatch(const std::function<void()>& handler)
 {
     if (!handler)
         return;
+    struct Running {
+        int& depth;
+        explicit Running(int& d) : depth(d) { ++depth; }
+        ~Running() { --depth; }
+    };
     try {
+        const Running running(handlerDepth_);
         handler();
     } catch (const std::exception& error) {
         ShowException(error);
@@ -150,6 +171,12 @@ void TApplication::DispatchInput(const std::function<void()>& handler)
 {
     TTimer::DeliverDueTicks();
     Dispatch(handler);
+}
+
+void TApplication::DeliverDueTicksBetweenHandlers()
+{
+    if (!HandlerRunning())
+        TTimer::DeliverDueTicks();
 }
 
 void ShowMessage(const std::string& text)

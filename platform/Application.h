@@ -57,12 +57,20 @@ public:
     // As Dispatch, for a handler of user input: a timer tick that is due is
     // delivered first, so the handler sees everything up to this moment.
     void DispatchInput(const std::function<void()>& handler);
+    // Whether a handler is running (one opened a modal box counts as running).
+    bool HandlerRunning() const { return handlerDepth_ > 0; }
+    // For whoever reads what a window shows from outside the handlers, e.g. a
+    // screen reader: delivers the timer ticks that are due, so the reader
+    // gets the state of this moment. Does nothing while a handler runs, which
+    // sees the state it is making and never another handler inside it.
+    void DeliverDueTicksBetweenHandlers();
 
 private:
     void AdoptForm(std::unique_ptr<TForm> form);
 
-    // Set up before qt_ and ended in the constructor's body: it turns a
-    // display that cannot be opened into words and an exit code.
+    // Set up before qt_ and ended in the constructor's body: it settles what
+    // Qt reads as it starts, and turns a display that cannot be opened into
+    // words and an exit code.
     class StartupGuard {
     public:
         explicit StartupGuard(const char* program);
@@ -71,6 +79,7 @@ private:
     QApplication qt_;
     std::string title_;
     bool terminated_ = false;
+    int handlerDepth_ = 0;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
 

@@ -4,12 +4,57 @@
 #include "Cp932.h"
 #include "Exception.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QItemSelectionModel>
+#include <QPainter>
+#include <QStyle>
+#include <QTextDocument>
 #include <QStyledItemDelegate>
 #include <QValidator>
 
+namespace {
+
+// A label as a screen reader sees it. A timer that keeps a label's text may
+// be resting (its window out of sight) or a frame behind; the text is brought
+// up to this moment before it is read.
+class LabelAccessible : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        if (Application)
+            Application->DeliverDueTicksBetweenHandlers();
+        const auto* label = static_cast<const QLabel*>(widget());
+        return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        const QWidget* buddy = static_cast<const QLabel*>(widget())->buddy();
+        if (buddy && (match & QAccessible::Labelled))
+            found.append({QAccessible::queryAccessibleInterface(const_cast<QWidget*>(buddy)), QAccessible::Labelled});
+        return found;
+    }
+};
+
+QAccessibleInterface* LabelInterface(const QString&, QObject* object)
+{
+    auto* label = dynamic_cast<TLabel*>(object);
+    return label ? new LabelAccessible(label) : nullptr;
+}
+
+}  // namespace
+
 TLabel::TLabel(TForm* owner) : TControl(owner)
 {
+    static const bool accessible = (QAccessible::installFactory(&LabelInterface), true);
+    (void)accessible;
     // A label fills its own background in the colour of the window behind
     // it, so it looks the same; being opaque, it can be repainted on its own
     // when its caption changes, without repainting the window under it.
@@ -26,11 +71,65 @@ void TLabel::SetCaption(std::string caption)
         adjustSize();
 }
 
+void TLabel::SetBounds(int left, int top, int width, int height)
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(left, top, width, height);
+    if (!autoSize_)
+        setFixedSize(width, height);
+}
+
+void TLabel::paintEvent(QPaintEvent* event)
+{
+    const QString shown = text();
+    // Anything beyond plain text on one line, left aligned, is QLabel's.
+    const bool plain = !shown.isEmpty() && isEnabled() && textFormat() != Qt::RichText && !wordWrap() && margin() == 0
+                       && indent() < 0 && frameWidth() == 0 && alignment() == (Qt::AlignLeft | Qt::AlignVCenter)
+                       && layoutDirection() == Qt::LeftToRight && !shown.contains(QLatin1Char('&'))
+                       && !shown.contains(QLatin1Char('\n')) && !shown.contains(QLatin1Char('\t'))
+                       && (textFormat() == Qt::PlainText || !Qt::mightBeRichText(shown));
+    if (!plain) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    if (font() != shapedFont_ || shaped_.size() >= 512) {
+        shaped_.clear();
+        shapedFont_ = font();
+    }
+    auto found = shaped_.find(shown);
+    if (found == shaped_.end()) {
+        QStaticText glyphs(shown);
+        glyphs.setTextFormat(Qt::PlainText);
+        glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
+        found = shaped_.emplace(shown, std::move(glyphs)).first;
+    }
+    QPainter painter(this);
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    // Placed as QPainter::drawText places one line centred vertically.
+    const QRect area = contentsRect();
+    const QFontMetricsF metrics(font());
+    const qreal height = metrics.ascent() + metrics.descent();
+    const QPointF topLeft(area.x(), area.y() + (area.height() - height) / 2);
+    const QRectF bounds(topLeft, QSizeF(found->second.size().width(), height));
+    if (!QRectF(area).contains(bounds))
+        painter.setClipRect(area, Qt::IntersectClip);
+    painter.drawStaticText(topLeft, found->second);
+}
+
 void TLabel::SetAutoSize(bool on)
 {
     autoSize_ = on;
-    if (on)
+    if (on) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         adjustSize();
+    } else {
+        // A label of fixed size tells its parent nothing when its text
+        // changes; otherwise every new caption (a clock's, once a frame)
+        // posts the parent a layout request that changes nothing.
+        setFixedSize(size());
+    }
 }
 
 TButton::TButton(TForm* owner) : TControl(owner)

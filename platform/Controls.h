@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStaticText>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 // What every control has: an owning form, a place in its client area, and
 // the focus and enabled state.
@@ -35,14 +37,24 @@ public:
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
+    void SetBounds(int left, int top, int width, int height);
     // When on, the label takes the size of its caption.
     void SetAutoSize(bool on);
     // The control this label names, for screen readers and keyboard users.
     void SetFocusControl(QWidget* control) { setBuddy(control); }
 
+protected:
+    // Paints plain one-line text as QLabel does, from glyphs shaped once per
+    // text: a clock's label cycles through a few hundred texts, and shaping
+    // and laying out the text anew was the larger part of every frame.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     std::string caption_;
     bool autoSize_ = false;
+    // Shaped texts; emptied when full or when the font changes.
+    std::unordered_map<QString, QStaticText> shaped_;
+    QFont shapedFont_;
 };
 
 class TButton : public TControl<QPushButton> {

@@ -64,12 +64,7 @@ protected:
         QApplication::sendEvent(form->Edit1, &commit);
     }
 
-    // A person never clicks within the timer's 1 ms interval.
-    void Click(TButton* button)
-    {
-        QTest::qWait(2);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    void Click(TButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     void Add(const char* utf8)
     {
