@@ -62,6 +62,19 @@ bool PlatformPacesUpdates()
     return platform.startsWith(QLatin1String("wayland")) || platform == QLatin1String("cocoa");
 }
 
+// Moves this filter's watch from what it watched to now.
+template <class Object>
+void Rewatch(QObject* filter, QPointer<Object>& watched, Object* now)
+{
+    if (watched == now)
+        return;
+    if (watched)
+        watched->removeEventFilter(filter);
+    watched = now;
+    if (now)
+        now->installEventFilter(filter);
+}
+
 int CeilMs(std::int64_t ns)
 {
     return static_cast<int>((std::max<std::int64_t>(ns, 0) + 999'999) / 1'000'000);
@@ -153,21 +166,8 @@ void TTimer::WatchWindow()
 {
     auto* owner = qobject_cast<QWidget*>(parent());
     QWidget* top = owner ? owner->window() : nullptr;
-    if (top != topLevel_) {
-        if (topLevel_)
-            topLevel_->removeEventFilter(this);
-        topLevel_ = top;
-        if (top)
-            top->installEventFilter(this);
-    }
-    QWindow* handle = top ? top->windowHandle() : nullptr;
-    if (handle != window_) {
-        if (window_)
-            window_->removeEventFilter(this);
-        window_ = handle;
-        if (handle)
-            handle->installEventFilter(this);
-    }
+    Rewatch(this, topLevel_, top);
+    Rewatch(this, window_, top ? top->windowHandle() : nullptr);
 }
 
 bool TTimer::eventFilter(QObject* watched, QEvent* event)
