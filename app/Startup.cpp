@@ -1,12 +1,12 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "Application.h"
-#include "Version.h"
+#include "app/Version.h"
+#include "platform/Application.h"
 
 void SetUpApplication(TApplication& application)
 {
     application.Initialize();
     application.SetTitle(version::kProductName);
     application.SetVersionInfo(version::kProductName, version::kVersion, version::kDesktopId);
-    application.SetIcon(QStringLiteral(":/ketralune-32.png"));
+    application.SetIcon("ketralune");
 }

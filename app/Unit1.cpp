@@ -1,8 +1,9 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "Application.h"
-#include "RunControl.h"
-#include "TickCount.h"
+#include "clock/RunControl.h"
+#include "platform/Application.h"
+#include "platform/Cp932.h"
+#include "platform/TickCount.h"
 
 TForm1* Form1 = nullptr;
 
@@ -18,8 +19,8 @@ TForm1::TForm1()
     SetCaption("Ketralune");
     SetBounds(192, 103, 240, 210);
     SetBorderWidth(1);
-    SetFontFace(QStringLiteral("ＭＳ Ｐゴシック"), 12);
-    SetIcon(QStringLiteral(":/ketralune-32.png"));
+    SetFontFace(platform::Cp932FromUtf8("ＭＳ Ｐゴシック"), 12);
+    SetIcon("ketralune");
     OnCreate = [this] { FormCreate(); };
 
     // The layout: left, top, width and height in the client area; caption
@@ -55,22 +56,22 @@ TForm1::TForm1()
     Button7 = CreateButton(3, 88, 57, 17, "save", false, 8, &TForm1::Button7Click);
     Button8 = CreateButton(59, 88, 57, 17, "load", true, 9, &TForm1::Button8Click);
     SaveDialog1 = new TSaveDialog(this);
-    SaveDialog1->SetDefaultExt(QStringLiteral("txt"));
-    SaveDialog1->SetFilter(QString::fromUtf8(kSaveFilter));
+    SaveDialog1->SetDefaultExt("txt");
+    SaveDialog1->SetFilter(platform::Cp932FromUtf8(kSaveFilter));
     OpenDialog1 = new TOpenDialog(this);
-    OpenDialog1->SetDefaultExt(QStringLiteral("txt"));
-    OpenDialog1->SetFilter(QString::fromUtf8(kOpenFilter));
+    OpenDialog1->SetDefaultExt("txt");
+    OpenDialog1->SetFilter(platform::Cp932FromUtf8(kOpenFilter));
     OpenDialog1->SetFileMustExist(true);
     Button9 = CreateButton(115, 88, 57, 17, "clear", false, 10, &TForm1::Button9Click);
 
     // Screen readers read a time label's text on demand, so the labels keep
     // it as their name and say in their description which part they show.
-    Label1->setAccessibleDescription(QStringLiteral("hours"));
-    Label2->setAccessibleDescription(QStringLiteral("minutes"));
-    Label3->setAccessibleDescription(QStringLiteral("seconds"));
-    Label4->setAccessibleDescription(QStringLiteral("milliseconds"));
+    Label1->SetAccessibleDescription("hours");
+    Label2->SetAccessibleDescription("minutes");
+    Label3->SetAccessibleDescription("seconds");
+    Label4->SetAccessibleDescription("milliseconds");
     Label5->SetFocusControl(Edit1);
-    ListBox1->setAccessibleName(QStringLiteral("records"));
+    ListBox1->SetAccessibleName("records");
 
     counter_.Zero();
 }

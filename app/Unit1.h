@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Controls.h"
-#include "Dialogs.h"
-#include "ElapsedCounter.h"
-#include "Form.h"
-#include "RecordList.h"
-#include "Timer.h"
+#include "clock/ElapsedCounter.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/Timer.h"
+#include "records/RecordList.h"
 
 // The one window: the clock display, its start/stop and init buttons, the
 // data name field and the record list with its buttons.

@@ -1,7 +1,7 @@
-#include "Application.h"
-#include "Exception.h"
-#include "Startup.h"
-#include "Unit1.h"
+#include "app/Startup.h"
+#include "app/Unit1.h"
+#include "platform/Application.h"
+#include "platform/Exception.h"
 
 #include <cstdio>
 

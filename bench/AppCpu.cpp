@@ -11,9 +11,9 @@
 // paces the timer's frames (TTimer::SetPacing); by default the platform's
 // choice.
 
-#include "Application.h"
-#include "Unit1.h"
-#include "WindowMeter.h"
+#include "platform/Application.h"
+#include "app/Unit1.h"
+#include "bench/WindowMeter.h"
 
 #include <QTest>
 #include <QTimer>

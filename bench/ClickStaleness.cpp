@@ -14,9 +14,9 @@
 // i.e. how often the tick delivered ahead of the click was what made the
 // record current.
 
-#include "Application.h"
-#include "TickCount.h"
-#include "Unit1.h"
+#include "platform/Application.h"
+#include "platform/TickCount.h"
+#include "app/Unit1.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The clock's share of one timer tick: the elapsed-time accounting and the
 // four display texts, without the labels.
 
-#include "ElapsedCounter.h"
+#include "clock/ElapsedCounter.h"
 
 #include <benchmark/benchmark.h>
 

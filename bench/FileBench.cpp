@@ -7,9 +7,9 @@
 //
 // bench/file_vs_tools.sh runs it beside cat and iconv on the same file.
 
-#include "Application.h"
-#include "Cp932.h"
-#include "Unit1.h"
+#include "platform/Application.h"
+#include "platform/Cp932.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QScrollBar>

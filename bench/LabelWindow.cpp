@@ -10,7 +10,7 @@
 // and with --minimized the window is minimised, half a second after the window
 // is up; the stretch begins half a second later).
 
-#include "WindowMeter.h"
+#include "bench/WindowMeter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,9 +10,9 @@
 // Prints: file bytes, peak and retained bytes over the start, milliseconds.
 // bench/load_memory.sh runs it on files of several kinds and sizes.
 
-#include "Application.h"
-#include "FileIo.h"
-#include "Unit1.h"
+#include "platform/Application.h"
+#include "platform/FileIo.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

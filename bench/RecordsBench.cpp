@@ -1,8 +1,8 @@
 // Adding a record to a long list: the duplicate scan alone, and the whole
 // add through the window with a million rows in its list view.
-#include "Application.h"
-#include "RecordList.h"
-#include "Unit1.h"
+#include "platform/Application.h"
+#include "records/RecordList.h"
+#include "app/Unit1.h"
 
 #include <QCoreApplication>
 #include <QTest>

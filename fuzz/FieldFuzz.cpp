@@ -6,11 +6,11 @@
 // An input is a run of steps: one byte for the way, one for the length, then
 // that many UTF-16 units (two bytes each; for SetText, that many bytes).
 
-#include "Application.h"
-#include "Cp932.h"
-#include "Modal.h"
-#include "TextInput.h"
-#include "Unit1.h"
+#include "platform/Application.h"
+#include "platform/Cp932.h"
+#include "platform/qt/Modal.h"
+#include "tests/support/TextInput.h"
+#include "app/Unit1.h"
 
 #include <QDialog>
 #include <QDir>

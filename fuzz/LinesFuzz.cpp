@@ -2,8 +2,8 @@
 // bytes back in their one normal form, and showing a line never reads or
 // writes outside it.
 
-#include "Cp932.h"
-#include "TextLines.h"
+#include "platform/Cp932.h"
+#include "platform/TextLines.h"
 
 #include <cstddef>
 #include <cstdint>

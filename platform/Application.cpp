@@ -1,151 +1,16 @@
-#include "Application.h"
+#include "platform/Application.h"
 
-#include "Cp932.h"
-#include "Form.h"
-#include "Modal.h"
-#include "Timer.h"
+#include "platform/Timer.h"
 
-#include <QFont>
-#include <QIcon>
-#include <QMessageBox>
-#include <cstdio>
-#include <cstdlib>
-#include <utility>
+#include <stdexcept>
 
 TApplication* Application = nullptr;
-
-namespace {
-
-// On X11 Qt puts a window's repainted pixels on the screen through shared
-// memory and then waits for the server to have read them: a round trip per
-// frame, which wakes the program three times and the server twice. Our
-// windows are small and a frame repaints a label or two; sending those pixels
-// with the request itself costs both sides less (bench/cpu.sh: about one
-// wake-up per frame instead of three, and less CPU for both). Whoever sets
-// the variable themselves keeps their choice. Read by the platform when the
-// Qt application is made, so set before.
-void PreferFlushesWithoutSharedMemory()
-{
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-}
-
-struct HeldMessage {
-    QtMsgType type;
-    QString text;
-};
-
-std::string g_program;
-QtMessageHandler g_previousHandler = nullptr;
-std::vector<HeldMessage> g_heldMessages;
-
-// While Qt opens the display its warnings are held back: when it cannot, it
-// prints a page of advice (reinstall the application) and aborts with a core
-// dump. We say in two lines what went wrong and exit instead.
-void HoldStartupMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtFatalMsg) {
-        g_heldMessages.push_back({type, text});
-        return;
-    }
-    const std::string said = g_program + ": " + platform::UnreachableDisplayProblem(g_program) + "\n";
-    std::fputs(said.c_str(), stderr);
-    std::fflush(stderr);
-    // Straight out: Qt is half set up and no destructor may run on it.
-    std::_Exit(1);
-}
-
-std::string BaseName(const char* path)
-{
-    const std::string name = path && *path ? path : "application";
-    return name.substr(name.find_last_of('/') + 1);
-}
-
-}  // namespace
-
-TApplication::StartupGuard::StartupGuard(const char* program)
-{
-    PreferFlushesWithoutSharedMemory();
-    g_program = BaseName(program);
-    g_heldMessages.clear();
-    g_previousHandler = qInstallMessageHandler(HoldStartupMessage);
-}
-
-void TApplication::StartupGuard::End()
-{
-    qInstallMessageHandler(g_previousHandler);
-    // The display is open: what Qt said on the way is passed on as usual.
-    for (const auto& message : std::exchange(g_heldMessages, {}))
-        qt_message_output(message.type, QMessageLogContext(), message.text);
-}
-
-TApplication::TApplication(int& argc, char** argv) : startupGuard_(argc > 0 ? argv[0] : nullptr), qt_(argc, argv)
-{
-    startupGuard_.End();
-    Application = this;
-}
-
-TApplication::~TApplication()
-{
-    forms_.clear();
-    if (Application == this)
-        Application = nullptr;
-}
-
-void TApplication::Initialize()
-{
-    // Forms ask for the Japanese Windows UI faces, which no Linux system has;
-    // without a substitute fontconfig falls back to a Latin face and Japanese
-    // text comes out in a patchwork of fonts.
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
-                               {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
-}
-
-void TApplication::SetTitle(std::string title)
-{
-    title_ = std::move(title);
-}
-
-void TApplication::SetVersionInfo(const QString& productName, const QString& version, const QString& desktopId)
-{
-    QApplication::setApplicationName(productName);
-    QApplication::setApplicationVersion(version);
-    QGuiApplication::setDesktopFileName(desktopId);
-}
-
-void TApplication::SetIcon(const QString& resource)
-{
-    QApplication::setWindowIcon(QIcon(resource));
-}
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form)
 {
     TForm* created = form.get();
     forms_.push_back(std::move(form));
     created->DoCreate();
-}
-
-void TApplication::Run()
-{
-    if (terminated_ || !MainForm())
-        return;
-    MainForm()->show();
-    QApplication::exec();
-}
-
-void TApplication::Terminate()
-{
-    terminated_ = true;
-    QMetaObject::invokeMethod(&qt_, &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-void TApplication::ShowException(const std::exception& error)
-{
-    QMessageBox box(QMessageBox::Critical, platform::FromCp932(title_), QString::fromUtf8(error.what()),
-                    QMessageBox::Ok);
-    platform::RunModal(box);
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler)
@@ -178,52 +43,3 @@ void TApplication::DeliverDueTicksBetweenHandlers()
     if (!HandlerRunning())
         TTimer::DeliverDueTicks();
 }
-
-void ShowMessage(const std::string& text)
-{
-    QMessageBox box(QMessageBox::NoIcon, platform::FromCp932(Application ? Application->Title() : std::string()),
-                    platform::FromCp932(text), QMessageBox::Ok);
-    platform::RunModal(box);
-}
-
-namespace platform {
-
-namespace {
-
-const char* Setting(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value && *value ? value : nullptr;
-}
-
-std::string HowToGetADisplay(const std::string& program)
-{
-    return "Run it from a desktop session, or under a virtual display, e.g.:  xvfb-run -a " + program;
-}
-
-}  // namespace
-
-std::optional<std::string> DisplayProblem(const std::string& program)
-{
-#ifdef _WIN32
-    return std::nullopt;
-#endif
-    if (Setting("QT_QPA_PLATFORM") || Setting("DISPLAY") || Setting("WAYLAND_DISPLAY"))
-        return std::nullopt;
-    return "No display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set.\n" + HowToGetADisplay(program);
-}
-
-std::string UnreachableDisplayProblem(const std::string& program)
-{
-    std::string which = "the display";
-    if (const char* platform = Setting("QT_QPA_PLATFORM"))
-        which = std::string("the display platform \"") + platform + "\"";
-    else if (const char* x11 = Setting("DISPLAY"))
-        which = std::string("the display \"") + x11 + "\"";
-    else if (const char* wayland = Setting("WAYLAND_DISPLAY"))
-        which = std::string("the Wayland display \"") + wayland + "\"";
-    return "cannot open " + which + ": no display server answers there, or it refused the connection.\n"
-           + HowToGetADisplay(program);
-}
-
-}  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QApplication>
+#include "platform/Form.h"
+#include "platform/Native.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -8,10 +10,9 @@
 #include <string>
 #include <vector>
 
-class TForm;
-
-// The application object: owns the Qt application and the forms, runs the
-// event loop, and is the one place where a handler's exception is caught.
+// The application object: owns the window system's side of the program and
+// the forms, runs the event loop, and is the one place where a handler's
+// exception is caught.
 class TApplication {
 public:
     TApplication(int& argc, char** argv);
@@ -21,13 +22,14 @@ public:
 
     void Initialize();
 
+    // Narrow text; it captions every Message and the exception display.
     const std::string& Title() const { return title_; }
-    void SetTitle(std::string title);
+    void SetTitle(std::string title) { title_ = std::move(title); }
 
     // What the desktop learns of the application: its name and version, the
-    // name its launcher entry is installed under, and its icon.
-    void SetVersionInfo(const QString& productName, const QString& version, const QString& desktopId);
-    void SetIcon(const QString& resource);
+    // name its launcher entry is installed under, and its icon by name.
+    void SetVersionInfo(const std::string& productName, const std::string& version, const std::string& desktopId);
+    void SetIcon(const std::string& name);
 
     // Builds the form, then lets it run its OnCreate. The first form created
     // is the main form: closing it ends Run().
@@ -51,13 +53,13 @@ public:
     // exception's message and OK.
     void ShowException(const std::exception& error);
 
-    // Runs an event handler. Nothing it throws crosses into Qt: it is shown
-    // with ShowException and the event loop goes on.
+    // Runs an event handler. Nothing it throws crosses into the window
+    // system: it is shown with ShowException and the event loop goes on.
     void Dispatch(const std::function<void()>& handler);
     // As Dispatch, for a handler of user input: a timer tick that is due is
     // delivered first, so the handler sees everything up to this moment.
     void DispatchInput(const std::function<void()>& handler);
-    // Whether a handler is running (one opened a modal box counts as running).
+    // Whether a handler is running (one that opened a modal box counts).
     bool HandlerRunning() const { return handlerDepth_ > 0; }
     // For whoever reads what a window shows from outside the handlers, e.g. a
     // screen reader: delivers the timer ticks that are due, so the reader
@@ -65,18 +67,13 @@ public:
     // sees the state it is making and never another handler inside it.
     void DeliverDueTicksBetweenHandlers();
 
+    // For the backend and its tests.
+    platform::NativeApplication& Native() const { return *native_; }
+
 private:
     void AdoptForm(std::unique_ptr<TForm> form);
 
-    // Set up before qt_ and ended in the constructor's body: it settles what
-    // Qt reads as it starts, and turns a display that cannot be opened into
-    // words and an exit code.
-    class StartupGuard {
-    public:
-        explicit StartupGuard(const char* program);
-        void End();
-    } startupGuard_;
-    QApplication qt_;
+    std::unique_ptr<platform::NativeApplication> native_;
     std::string title_;
     bool terminated_ = false;
     int handlerDepth_ = 0;
@@ -92,11 +89,7 @@ void ShowMessage(const std::string& text);
 namespace platform {
 
 // Why no window can be opened here, or nothing when one can: the start-up
-// says so in words rather than letting the toolkit abort.
+// says so in words rather than letting the window system abort.
 std::optional<std::string> DisplayProblem(const std::string& program);
-
-// Said when a display is named but cannot be opened: no server answers
-// there, or it refused the connection.
-std::string UnreachableDisplayProblem(const std::string& program);
 
 }  // namespace platform

@@ -1,69 +1,65 @@
 #pragma once
 
-#include "Form.h"
-#include "Strings.h"
+#include "platform/Component.h"
+#include "platform/Native.h"
+#include "platform/Strings.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QPushButton>
-#include <QStaticText>
 #include <functional>
+#include <memory>
 #include <string>
-#include <unordered_map>
 
 // What every control has: an owning form, a place in its client area, and
-// the focus and enabled state.
-template <class Widget>
-class TControl : public Widget {
+// the focus and enabled state. Texts are narrow (CP932) text.
+class TControl : public TComponent {
 public:
-    explicit TControl(TForm* owner) : Widget(owner->Client()), owner_(owner) {}
+    ~TControl() override;
 
-    bool Enabled() const { return this->isEnabled(); }
-    void SetEnabled(bool on) { this->setEnabled(on); }
-    void SetFocus() { this->setFocus(Qt::OtherFocusReason); }
-    void SetBounds(int left, int top, int width, int height) { this->setGeometry(left, top, width, height); }
-    void SetTabOrder(int order) { owner_->SetTabOrder(this, order); }
+    bool Enabled() const;
+    void SetEnabled(bool on);
+    void SetFocus();
+    void SetBounds(int left, int top, int width, int height);
+    void SetTabOrder(int order);
+    // What a screen reader calls the control, and what it says it is for.
+    void SetAccessibleName(const std::string& name);
+    void SetAccessibleDescription(const std::string& description);
+
+    // For the backend and its tests.
+    platform::NativeControl& Native() const { return *native_; }
+
+protected:
+    TControl(TForm* owner, std::unique_ptr<platform::NativeControl> native);
 
 private:
-    TForm* owner_;
+    std::unique_ptr<platform::NativeControl> native_;
 };
 
-// Static text. Its caption is narrow text; setting the text it already shows
-// costs nothing, so a clock can write it on every tick.
-class TLabel : public TControl<QLabel> {
+// Static text. Setting the caption it already shows costs nothing, so a clock
+// can write it on every tick.
+class TLabel : public TControl {
 public:
     explicit TLabel(TForm* owner);
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
-    void SetBounds(int left, int top, int width, int height);
     // When on, the label takes the size of its caption.
     void SetAutoSize(bool on);
     // The control this label names, for screen readers and keyboard users.
-    void SetFocusControl(QWidget* control) { setBuddy(control); }
-
-protected:
-    // Paints plain one-line text as QLabel does, from glyphs shaped once per
-    // text: a clock's label cycles through a few hundred texts, and shaping
-    // and laying out the text anew was the larger part of every frame.
-    void paintEvent(QPaintEvent* event) override;
+    void SetFocusControl(TControl* control);
 
 private:
     std::string caption_;
-    bool autoSize_ = false;
-    // Shaped texts; emptied when full or when the font changes.
-    std::unordered_map<QString, QStaticText> shaped_;
-    QFont shapedFont_;
 };
 
-class TButton : public TControl<QPushButton> {
+// A push button. No button is a default button: Enter and Escape press none.
+class TButton : public TControl {
 public:
     explicit TButton(TForm* owner);
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
 
+    // Runs through the application's DispatchInput: a timer tick that is due
+    // comes first.
     std::function<void()> OnClick;
 
 private:
@@ -75,27 +71,28 @@ private:
 // CP932 form or that would make the text longer than MaxLength bytes, a
 // double-byte character counting two. Every way in obeys this: typing,
 // paste, drop, input-method commits, SetText and assistive technologies.
-class TEdit : public TControl<QLineEdit> {
+class TEdit : public TControl {
 public:
     explicit TEdit(TForm* owner);
 
     std::string Text() const;
     void SetText(const std::string& text);
-    void Clear() { clear(); }
+    void Clear() { SetText({}); }
     // 0 means no limit.
     int MaxLength() const { return maxBytes_; }
-    void SetMaxLength(int bytes) { maxBytes_ = bytes; }
+    void SetMaxLength(int bytes);
 
 private:
     int maxBytes_ = 0;
-    QString accepted_;
 };
 
 // A single-selection list over its own TStrings. ItemIndex is the selected
 // row, -1 while none is; only the user or SetItemIndex selects one.
-class TListBox : public TControl<QListView> {
+class TListBox : public TControl {
 public:
     explicit TListBox(TForm* owner);
+    // Lets go of the items before they go.
+    ~TListBox() override;
 
     TStrings& Items() { return items_; }
     const TStrings& Items() const { return items_; }
@@ -103,9 +100,6 @@ public:
     void SetItemIndex(int index);
     void Clear() { items_.Clear(); }
     void SetItemHeight(int pixels);
-
-protected:
-    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
     TStrings items_;

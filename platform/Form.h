@@ -1,17 +1,24 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/Component.h"
+#include "platform/Native.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class TControl;
+
 // A top-level window whose controls sit at fixed pixel positions in its
 // client area. Resizing the window moves no control.
-class TForm : public QWidget {
-    Q_OBJECT
+class TForm {
 public:
     TForm();
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
@@ -20,31 +27,33 @@ public:
     void SetBounds(int left, int top, int width, int height);
     // A plain inner border around the client area, inside the frame.
     void SetBorderWidth(int width);
-    void SetFontFace(const QString& face, int pixelHeight);
-    void SetIcon(const QString& resource);
-
-    // The parent of every control; control coordinates are relative to it.
-    QWidget* Client() const { return client_; }
+    // The face is narrow text; the height is in pixels.
+    void SetFontFace(const std::string& face, int pixelHeight);
+    // An icon the program was built with, by name ("ketralune").
+    void SetIcon(const std::string& name);
 
     // Keyboard focus visits controls in ascending order.
-    void SetTabOrder(QWidget* control, int order);
+    void SetTabOrder(TControl* control, int order);
 
     std::function<void()> OnCreate;
     // Called by the application once the form is constructed.
     void DoCreate();
 
-protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    // For the backend and its tests.
+    platform::NativeForm& Native() const { return *native_; }
 
 private:
-    void PlaceClient();
-    void FitOuterSize();
+    friend class TComponent;
+    void Adopt(TComponent* component);
+    void Release(TComponent* component);
+    // The backend's destructor calls this first: controls go before the
+    // window they sit in.
+    void DestroyComponents();
+    // Hands the controls, in tab order, to the window.
+    void ApplyTabOrder(const std::vector<TControl*>& controls);
 
-    QWidget* client_ = nullptr;
+    std::unique_ptr<platform::NativeForm> native_;
     std::string caption_;
-    QRect outer_;
-    int borderWidth_ = 0;
-    bool outerFitted_ = false;
-    std::vector<std::pair<int, QWidget*>> tabOrder_;
+    std::vector<TComponent*> components_;
+    std::vector<std::pair<int, TControl*>> tabOrder_;
 };

@@ -1,10 +1,9 @@
-#include "Strings.h"
+#include "platform/Strings.h"
 
-#include "Cp932.h"
-#include "Exception.h"
-#include "FileIo.h"
-#include "Memory.h"
-#include "TextLines.h"
+#include "platform/Exception.h"
+#include "platform/FileIo.h"
+#include "platform/Memory.h"
+#include "platform/TextLines.h"
 
 #include <limits>
 
@@ -24,6 +23,30 @@ std::uint64_t LoadBudget()
     return *available > kReserve ? *available - kReserve : 0;
 }
 
+// Tells the observer before and after a change, also when the change throws.
+class Notice {
+public:
+    using Change = TStrings::Observer::Change;
+    Notice(TStrings::Observer* observer, Change change, int index)
+        : observer_(observer), change_(change), index_(index)
+    {
+        if (observer_)
+            observer_->Changing(change_, index_);
+    }
+    ~Notice()
+    {
+        if (observer_)
+            observer_->Changed(change_, index_);
+    }
+    Notice(const Notice&) = delete;
+    Notice& operator=(const Notice&) = delete;
+
+private:
+    TStrings::Observer* observer_;
+    Change change_;
+    int index_;
+};
+
 }  // namespace
 
 const std::string& TStrings::Strings(int index) const
@@ -40,17 +63,17 @@ void TStrings::Add(std::string line)
 void TStrings::Insert(int index, std::string line)
 {
     CheckIndex(index, Count());
-    beginInsertRows({}, index, index);
+    // Room first, so that the observer is told only of a change that happens.
+    lines_.reserve(lines_.size() + 1);
+    const Notice notice(observer_, Notice::Change::Insert, index);
     lines_.insert(lines_.begin() + index, std::move(line));
-    endInsertRows();
 }
 
 void TStrings::Delete(int index)
 {
     CheckIndex(index, Count() - 1);
-    beginRemoveRows({}, index, index);
+    const Notice notice(observer_, Notice::Change::Remove, index);
     lines_.erase(lines_.begin() + index);
-    endRemoveRows();
 }
 
 void TStrings::Clear()
@@ -60,9 +83,8 @@ void TStrings::Clear()
 
 void TStrings::Assign(std::vector<std::string> lines)
 {
-    beginResetModel();
+    const Notice notice(observer_, Notice::Change::Reset, 0);
     lines_ = std::move(lines);
-    endResetModel();
 }
 
 void TStrings::SaveToFile(const std::string& fileName) const
@@ -75,27 +97,6 @@ void TStrings::LoadFromFile(const std::string& fileName)
     const std::uint64_t budget = LoadBudget();
     const std::string text = platform::ReadRegularFile(fileName, budget);
     Assign(platform::SplitLines(text, budget > text.capacity() ? budget - text.capacity() : 0));
-}
-
-int TStrings::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : Count();
-}
-
-QModelIndex TStrings::index(int row, int column, const QModelIndex& parent) const
-{
-    if (row < 0 || row >= Count() || column != 0 || parent.isValid())
-        return {};
-    return createIndex(row, column);
-}
-
-QVariant TStrings::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= Count())
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return platform::FromCp932(lines_[static_cast<size_t>(index.row())]);
-    return {};
 }
 
 void TStrings::CheckIndex(int index, int limit) const

@@ -1,16 +1,30 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <string>
 #include <vector>
 
-// An ordered list of narrow (CP932) strings, and the model a list box shows
-// it through. The bytes are the items: the view decodes only the rows it
-// paints, so a million items cost no up-front conversion.
-class TStrings : public QAbstractListModel {
-    Q_OBJECT
+// An ordered list of narrow (CP932) strings. The bytes are the items: a list
+// box decodes only the rows it draws, so a million items cost no up-front
+// conversion.
+class TStrings {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    // Told of every change, before and after it; a list box showing the
+    // items is one.
+    class Observer {
+    public:
+        enum class Change { Insert, Remove, Reset };
+        // For Insert, index is where the new item goes; for Remove, the item
+        // that goes; for Reset, 0.
+        virtual void Changing(Change change, int index) = 0;
+        virtual void Changed(Change change, int index) = 0;
+
+    protected:
+        ~Observer() = default;
+    };
+
+    TStrings() = default;
+    TStrings(const TStrings&) = delete;
+    TStrings& operator=(const TStrings&) = delete;
 
     int Count() const { return static_cast<int>(lines_.size()); }
     const std::string& Strings(int index) const;
@@ -28,14 +42,12 @@ public:
     // The file is read whole before any item changes; CR, LF and CR LF end a line.
     void LoadFromFile(const std::string& fileName);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    // The view asks for every row's index at each layout; the inherited one
-    // makes three virtual calls for what is a bounds check here.
-    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
+    // One observer at a time; nullptr for none.
+    void SetObserver(Observer* observer) { observer_ = observer; }
 
 private:
     void CheckIndex(int index, int limit) const;
 
     std::vector<std::string> lines_;
+    Observer* observer_ = nullptr;
 };

@@ -1,6 +1,6 @@
-#include "TextLines.h"
+#include "platform/TextLines.h"
 
-#include "Exception.h"
+#include "platform/Exception.h"
 
 #include <algorithm>
 #include <cstring>

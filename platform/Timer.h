@@ -1,48 +1,41 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QTimer>
-#include <cstdint>
-#include <functional>
+#include "platform/Component.h"
+#include "platform/Native.h"
 
-class QWidget;
-class QWindow;
+#include <functional>
+#include <memory>
 
 // A periodic timer whose ticks run on the event loop, between handlers.
 //
 // Intervals shorter than a frame of the screen tick once per frame: a tick
-// more often than the screen can show costs CPU and shows nothing. Frames are
-// counted at the screen's own refresh rate, not in whole milliseconds, so a
-// 60 Hz screen gets 60 ticks a second and not 62.5. Precision is kept where
-// it is read: before any handler of user input runs, a tick that is due is
-// delivered (Application::DispatchInput), so the handler sees the state up to
-// that moment.
-//
-// Whether a tick is due is measured on platform::GetTickCount(), the clock that the
-// tick handlers themselves read, so the two can never disagree.
-class TTimer : public QObject {
+// more often than the screen can show costs CPU and shows nothing. Precision
+// is kept where it is read: before any handler of user input runs, a tick
+// that is due is delivered (TApplication::DispatchInput), so the handler sees
+// the state up to that moment. Whether a tick is due is measured on
+// platform::GetTickCount(), the clock the tick handlers themselves read, so
+// the two never disagree.
+class TTimer : public TComponent {
 public:
-    explicit TTimer(QObject* owner);
+    explicit TTimer(TForm* owner);
     ~TTimer() override;
 
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const;
     void SetEnabled(bool on);
-    int Interval() const { return interval_; }
+    int Interval() const;
     void SetInterval(int milliseconds);
 
     // For a timer whose ticks only bring its window's display up to date:
-    // while the window cannot be seen (hidden, minimised, on another desktop)
-    // the timer does not wake the process at all. What reads the state in the
-    // meantime still gets it current, because a due tick is delivered first:
-    // before input, before a screen reader reads a control
-    // (TApplication::DeliverDueTicksBetweenHandlers), and when the window can
-    // be seen again, before its first paint.
-    bool PausedWhileHidden() const { return pauseWhileHidden_; }
+    // while the window cannot be seen (hidden, minimised) the timer does not
+    // wake the process at all. What reads the state in the meantime still
+    // gets it current, because a due tick is delivered first: before input,
+    // before a screen reader reads a control, and when the window can be seen
+    // again, before it is drawn.
+    bool PausedWhileHidden() const;
     void SetPausedWhileHidden(bool on);
     // Whether the timer is waking the process now: enabled, and not resting
     // because its window cannot be seen.
-    bool Waking() const { return timer_.isActive() || frameRequested_; }
+    bool Waking() const;
 
     std::function<void()> OnTimer;
 
@@ -53,39 +46,9 @@ public:
     // milliseconds (a 60 Hz frame gives 16).
     static int PeriodFor(int interval);
 
-    // What paces the ticks of intervals shorter than a frame. Screen: a timer
-    // at the screen's refresh rate. Window: the window's own frame clock
-    // (QWindow::requestUpdate), on platforms where it follows the display.
-    // Automatic picks Window where the platform is known to pace update
-    // requests by the display and Screen elsewhere (on X11 an update request
-    // is answered after a fixed 5 ms, which is not a frame).
-    enum class Pacing { Automatic, Screen, Window };
-    static void SetPacing(Pacing pacing);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // For the backend and its tests.
+    platform::NativeTimer& Native() const { return *native_; }
 
 private:
-    void Tick();
-    void OnFrame();
-    bool Due() const;
-    bool Shown() const;
-    void ShownMayHaveChanged(bool aboutToPaint);
-    void Schedule(bool restartFrames);
-    void ArmForNextFrame();
-    bool WindowPaced() const;
-    void WatchWindow();
-    std::int64_t PeriodNs() const;
-
-    QTimer timer_;
-    QPointer<QWidget> topLevel_;
-    QPointer<QWindow> window_;
-    std::uint32_t lastTick_ = 0;  // GetTickCount() at the last tick or at enabling
-    std::int64_t nextFrameNs_ = 0;
-    int interval_ = 1000;
-    bool enabled_ = false;
-    bool ticking_ = false;
-    bool pauseWhileHidden_ = false;
-    bool frameRequested_ = false;
-    bool shown_ = false;
+    std::unique_ptr<platform::NativeTimer> native_;
 };

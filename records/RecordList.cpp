@@ -1,4 +1,4 @@
-#include "RecordList.h"
+#include "records/RecordList.h"
 
 #include <algorithm>
 #include <stdexcept>

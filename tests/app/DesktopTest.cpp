@@ -1,7 +1,7 @@
-#include "Application.h"
-#include "Startup.h"
-#include "Support.h"
-#include "Unit1.h"
+#include "platform/Application.h"
+#include "app/Startup.h"
+#include "tests/support/Support.h"
+#include "app/Unit1.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // Runs under a real X server (Xvfb): the window is drawn at device pixel
 // ratios 1 and 2, each in a child process, and the two screenshots are
 // compared.
-#include "Application.h"
-#include "Startup.h"
-#include "Unit1.h"
+#include "platform/Application.h"
+#include "app/Startup.h"
+#include "app/Unit1.h"
 
 #include <QImage>
 #include <QProcess>

@@ -1,7 +1,7 @@
-#include "Cp932.h"
-#include "Files.h"
-#include "Support.h"
-#include "Unit1.h"
+#include "platform/Cp932.h"
+#include "tests/support/Files.h"
+#include "tests/support/Support.h"
+#include "app/Unit1.h"
 
 #include <QLineEdit>
 #include <QTest>

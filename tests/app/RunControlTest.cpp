@@ -1,5 +1,5 @@
-#include "Support.h"
-#include "Unit1.h"
+#include "tests/support/Support.h"
+#include "app/Unit1.h"
 
 #include <QAccessible>
 #include <QApplication>

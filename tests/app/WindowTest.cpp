@@ -1,7 +1,7 @@
-#include "Application.h"
-#include "Exception.h"
-#include "Support.h"
-#include "Unit1.h"
+#include "platform/Application.h"
+#include "platform/Exception.h"
+#include "tests/support/Support.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QTest>

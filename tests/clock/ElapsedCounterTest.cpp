@@ -1,4 +1,4 @@
-#include "ElapsedCounter.h"
+#include "clock/ElapsedCounter.h"
 
 #include <gtest/gtest.h>
 

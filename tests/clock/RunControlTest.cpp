@@ -1,4 +1,4 @@
-#include "RunControl.h"
+#include "clock/RunControl.h"
 
 #include <gtest/gtest.h>
 

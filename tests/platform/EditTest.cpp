@@ -1,8 +1,8 @@
-#include "Controls.h"
-#include "Cp932.h"
-#include "Form.h"
+#include "platform/Controls.h"
+#include "platform/Cp932.h"
+#include "platform/Form.h"
 
-#include "TextInput.h"
+#include "tests/support/TextInput.h"
 
 #include <QApplication>
 #include <QClipboard>

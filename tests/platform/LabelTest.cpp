@@ -1,6 +1,6 @@
-#include "Controls.h"
-#include "Cp932.h"
-#include "Form.h"
+#include "platform/Controls.h"
+#include "platform/Cp932.h"
+#include "platform/Form.h"
 
 #include <QImage>
 #include <QLabel>

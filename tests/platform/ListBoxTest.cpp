@@ -1,7 +1,7 @@
-#include "Controls.h"
-#include "Exception.h"
-#include "Form.h"
-#include "Support.h"
+#include "platform/Controls.h"
+#include "platform/Exception.h"
+#include "platform/Form.h"
+#include "tests/support/Support.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,9 +1,9 @@
-#include "Controls.h"
-#include "Cp932.h"
-#include "Exception.h"
-#include "FileIo.h"
-#include "Files.h"
-#include "Form.h"
+#include "platform/Controls.h"
+#include "platform/Cp932.h"
+#include "platform/Exception.h"
+#include "platform/FileIo.h"
+#include "tests/support/Files.h"
+#include "platform/Form.h"
 
 #include <QIdentityProxyModel>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "Exception.h"
-#include "TextLines.h"
+#include "platform/Exception.h"
+#include "platform/TextLines.h"
 
 #include <gtest/gtest.h>
 

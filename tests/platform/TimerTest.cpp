@@ -1,8 +1,8 @@
-#include "Application.h"
-#include "Controls.h"
-#include "Form.h"
-#include "Support.h"
-#include "Timer.h"
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "tests/support/Support.h"
+#include "platform/Timer.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "Cp932.h"
-#include "RecordList.h"
-#include "Support.h"
-#include "Unit1.h"
+#include "platform/Cp932.h"
+#include "records/RecordList.h"
+#include "tests/support/Support.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Modal.h"
-#include "TickCount.h"
+#include "platform/qt/Modal.h"
+#include "platform/TickCount.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

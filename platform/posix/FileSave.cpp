@@ -1,6 +1,6 @@
-#include "PosixFileSave.h"
+#include "platform/posix/FileSave.h"
 
-#include "Exception.h"
+#include "platform/Exception.h"
 
 #include <algorithm>
 #include <cerrno>

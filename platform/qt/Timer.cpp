@@ -1,7 +1,7 @@
-#include "Timer.h"
+#include "platform/Timer.h"
 
-#include "Application.h"
-#include "TickCount.h"
+#include "platform/Application.h"
+#include "platform/TickCount.h"
 
 #include <QEvent>
 #include <QGuiApplication>

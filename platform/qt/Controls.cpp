@@ -1,8 +1,8 @@
-#include "Controls.h"
+#include "platform/Controls.h"
 
-#include "Application.h"
-#include "Cp932.h"
-#include "Exception.h"
+#include "platform/Application.h"
+#include "platform/Cp932.h"
+#include "platform/Exception.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

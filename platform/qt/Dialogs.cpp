@@ -1,6 +1,6 @@
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
-#include "Modal.h"
+#include "platform/qt/Modal.h"
 
 #include <QApplication>
 

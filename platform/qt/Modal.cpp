@@ -1,4 +1,4 @@
-#include "Modal.h"
+#include "platform/qt/Modal.h"
 
 #include <QDialog>
 #include <utility>

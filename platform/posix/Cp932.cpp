@@ -1,6 +1,6 @@
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
-#include "Exception.h"
+#include "platform/Exception.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,13 +54,13 @@ bool IsAscii(std::string_view bytes)
 
 }  // namespace
 
-QString FromCp932(std::string_view bytes)
+std::u16string FromCp932(std::string_view bytes)
 {
     if (IsAscii(bytes))
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        return std::u16string(bytes.begin(), bytes.end());
 
     // No byte sequence of CP932 yields more UTF-16 units than it has bytes.
-    QString result(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    std::u16string result(bytes.size(), u'\0');
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = bytes.size();
     char* outStart = reinterpret_cast<char*>(result.data());
@@ -76,16 +76,16 @@ QString FromCp932(std::string_view bytes)
         ++in;
         --inLeft;
     }
-    result.truncate(static_cast<qsizetype>((out - outStart) / sizeof(char16_t)));
+    result.resize(static_cast<size_t>(out - outStart) / sizeof(char16_t));
     return result;
 }
 
-std::optional<std::string> ToCp932(QStringView text)
+std::optional<std::string> ToCp932(std::u16string_view text)
 {
     // A UTF-16 unit becomes at most two bytes of CP932.
-    std::string result(static_cast<size_t>(text.size()) * 2, '\0');
-    char* in = reinterpret_cast<char*>(const_cast<QChar*>(text.data()));
-    size_t inLeft = static_cast<size_t>(text.size()) * sizeof(char16_t);
+    std::string result(text.size() * 2, '\0');
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
+    size_t inLeft = text.size() * sizeof(char16_t);
     char* out = result.data();
     size_t outLeft = result.size();
     if (!Encoder().Run(in, inLeft, out, outLeft))
@@ -96,10 +96,17 @@ std::optional<std::string> ToCp932(QStringView text)
 
 std::string Cp932FromUtf8(std::string_view utf8)
 {
-    auto bytes = ToCp932(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    if (!bytes)
+    thread_local Converter fromUtf8("CP932", "UTF-8");
+    // A UTF-8 sequence never becomes more bytes of CP932 than it has.
+    std::string result(utf8.size(), '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    char* out = result.data();
+    size_t outLeft = result.size();
+    if (!fromUtf8.Run(in, inLeft, out, outLeft))
         throw Exception("text has no CP932 form");
-    return *bytes;
+    result.resize(result.size() - outLeft);
+    return result;
 }
 
 }  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+
+class TForm;
+
+// Something a form owns: a control, a timer, a dialog. Made with new and the
+// form as owner, it lives until the form goes; one that goes first (a test's
+// object on the stack, say) leaves the form's list as it goes.
+class TComponent {
+public:
+    virtual ~TComponent();
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TForm* Owner() const { return owner_; }
+
+protected:
+    explicit TComponent(TForm* owner);
+
+private:
+    TForm* owner_;
+};

@@ -1,0 +1,2 @@
+// Placeholder until the Windows implementation lands.
+#include "platform/Memory.h"
