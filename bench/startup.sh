@@ -12,7 +12,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 runs=${1:-10}
 build=${2:-$here/../build}
-probe=$build/tests/smoke/x11_probe
+probe=$build/tools/x11_probe
 program=$build/ketralune
 [[ -x $probe ]] || { echo "missing $probe: build with the tests on (the default)" >&2; exit 1; }
 [[ -x $program ]] || { echo "missing $program" >&2; exit 1; }
