@@ -196,16 +196,19 @@ Target FindTarget(const std::wstring& wide, const std::string& fileName)
         Fail("cannot look at", fileName);
     }
     const BY_HANDLE_FILE_INFORMATION info = RegularFileInformation(handle.Get(), fileName);
-    // Saving over a read-only file would take away what its owner asked for.
+    // A read-only file is one its owner asked to keep. Replacing a file
+    // needs the right to write it anyway; some implementations fail then
+    // without saying why, so it is refused here with a reason.
     if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
         Fail("read-only file", fileName, ERROR_ACCESS_DENIED);
-
-    // A symbolic link keeps pointing at the file: the save goes to the file
-    // the name leads to.
     constexpr DWORD kKept
         = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     const DWORD kept = info.dwFileAttributes & kKept;
     Target target{wide, true, info.nNumberOfLinks, kept ? kept : FILE_ATTRIBUTE_NORMAL};
+
+    // A symbolic link keeps pointing at the file: the save goes to the file
+    // the name leads to, since a replace would swap the link itself for a
+    // plain file.
     const DWORD length = GetFinalPathNameByHandleW(handle.Get(), nullptr, 0, FILE_NAME_NORMALIZED);
     if (length > 0) {
         std::wstring path(length, L'\0');
@@ -263,9 +266,11 @@ void Replace(const Target& target, const std::string& fileName, const std::strin
         return;
     }
     // The new file takes the old one's security, creation time and short
-    // name (its marks it was created with: not every version of the call
-    // carries them over). Should the swap fail halfway, the old
-    // file is under the backup name, and goes back.
+    // name (its marks it was created with: not every implementation of the
+    // call carries them over). The call opens the old file for deleting, so
+    // a program holding it open without sharing that keeps it as it is.
+    // Should the swap fail halfway, the old file is under the backup name,
+    // and goes back.
     const std::wstring backup = NameBeside(target.path, L"old");
     if (!ReplaceFileW(target.path.c_str(), temp.Path().c_str(), backup.c_str(), 0, nullptr, nullptr)) {
         const DWORD error = GetLastError();

@@ -272,6 +272,13 @@ TEST(FileIo, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind)
         EXPECT_TRUE(fs::is_empty(folder.Path("folder")));
     }
     EXPECT_EQ(ReadBytes(folder.Path("list.txt")), "old\r\n");
+#ifdef _WIN32
+    const char* device = "NUL";
+#else
+    const char* device = "/dev/null";
+#endif
+    // A device takes the bytes and keeps none: no saved file.
+    EXPECT_THROW(platform::SaveFile(device, "new\r\n"), Exception);
 }
 
 #ifdef _WIN32
