@@ -65,9 +65,9 @@ std::u16string DecodeEachCharacter(std::string_view bytes)
 
 // Characters that input methods and text from other systems give in a form
 // the code page lacks, with the code page's own counterpart. glibc's table
-// maps them; the system's does so only as a "best fit", which also maps
-// characters such as é to a plain e, so that one is off and these are
-// mapped here, the same on both platforms.
+// maps them; the system's only as a "best fit", which would also store é as
+// a plain e. So best fit stays off, and these nine are mapped here, as on
+// Linux.
 char16_t Counterpart(char16_t c)
 {
     switch (c) {
