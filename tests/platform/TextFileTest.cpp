@@ -69,36 +69,6 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(FileIo, ReadsEveryByteOfALargeFile)
-{
-    // Past the read buffer, with NULs and every byte value in it.
-    std::string bytes;
-    for (int i = 0; i < 300'000; ++i)
-        bytes += static_cast<char>((i * 7 + i / 256) & 0xff);
-    WriteBytes(Path("big"), bytes);
-    EXPECT_EQ(platform::ReadRegularFile(Native(Path("big"))), bytes);
-}
-
-TEST_F(FileIo, ReadRefusesAFileLargerThanTheMemoryAllowedBeforeReadingIt)
-{
-    WriteBytes(Path("ten.txt"), "0123456789");
-    EXPECT_EQ(platform::ReadRegularFile(Native(Path("ten.txt")), 10), "0123456789");
-    EXPECT_THROW(platform::ReadRegularFile(Native(Path("ten.txt")), 9), Exception);
-}
-
-TEST_F(FileIo, ReadRefusesWhatIsNotARegularFile)
-{
-    ASSERT_TRUE(testing_support::MakeFifo(Path("fifo")));
-    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
-    const QString sources[] = {Path("folder"), Path("fifo"), "/dev/zero", Path("missing")};
-    for (const auto& source : sources) {
-        SCOPED_TRACE(source.toStdString());
-        testing_support::FifoWatch watch(Path("fifo"));
-        EXPECT_THROW(platform::ReadRegularFile(Native(source)), Exception);
-        EXPECT_FALSE(watch.Finish()) << "the read waited for a writer";
-    }
-}
-
 TEST_F(FileIo, ReadFailsOnAFileItMayNotRead)
 {
     WriteBytes(Path("secret"), "a\r\n");
@@ -375,23 +345,6 @@ TEST_F(FileIo, WriteFailsWhereTheUserMayNotWrite)
         EXPECT_EQ(Status(Path("locked/list.txt")).st_mode & 07777, c.mode);
         EXPECT_EQ(testing_support::Entries(Path("locked")), QStringList{"list.txt"});
     }
-}
-
-TEST(Cp932Display, ShowsEachByteThatDoesNotDecodeAsOneReplacementCharacter)
-{
-    struct Case {
-        std::string bytes;
-        QString shown;
-    };
-    const Case cases[] = {
-        {"\x82\xa0\x83\x5c", QStringLiteral("あソ")},
-        {"\x80x\xff", QStringLiteral("\uFFFDx\uFFFD")},
-        {"lap \x82", QStringLiteral("lap \uFFFD")},  // a lead byte cut off at the end
-        {"\x82\x0a", QStringLiteral("\uFFFD\n")},  // a lead byte before a byte that cannot follow it
-        {"\xe3\x81\x82", QStringLiteral("\u7E3A\uFFFD")},  // UTF-8 "あ", read as code page 932
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform::FromCp932(c.bytes), c.shown) << QByteArray::fromStdString(c.bytes).toHex().toStdString();
 }
 
 // Counts the rows the view asks to see.

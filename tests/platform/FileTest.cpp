@@ -1,0 +1,372 @@
+#include "platform/Exception.h"
+#include "platform/FileIo.h"
+#include "platform/Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+// What saving and loading a record file guarantee on every platform: the
+// bytes, the line breaks, what is refused, and that a failed save keeps the
+// old file and leaves nothing behind.
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// A folder of its own for each test, removed with everything in it.
+class Folder {
+public:
+    Folder()
+    {
+        std::random_device random;
+        path_ = fs::temp_directory_path() / ("ketralune-test-" + std::to_string(random()));
+        fs::create_directories(path_);
+    }
+    ~Folder()
+    {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(path_, error))
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, error);
+        fs::remove_all(path_, error);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    fs::path Path(const std::string& name) const { return path_ / name; }
+    // The narrow name the platform takes, as a file dialog gives it.
+    std::string Name(const std::string& name) const { return Path(name).string(); }
+
+    std::set<std::string> Entries() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(path_))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot read " << path;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    ASSERT_TRUE(out) << "cannot write " << path;
+}
+
+// Runs a step that could wait forever on what it opened; should it still
+// run after a while, unblock() sets it free so that the test ends and says
+// so instead of hanging the suite.
+class BlockingGuard {
+public:
+    explicit BlockingGuard(std::function<void()> unblock)
+        : watcher_([this, unblock = std::move(unblock)] {
+              std::unique_lock lock(mutex_);
+              if (done_cv_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; }))
+                  return;
+              blocked_ = true;
+              unblock();
+          })
+    {
+    }
+    ~BlockingGuard() { Finish(); }
+    BlockingGuard(const BlockingGuard&) = delete;
+    BlockingGuard& operator=(const BlockingGuard&) = delete;
+
+    // True when the step had to be set free.
+    bool Finish()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        done_cv_.notify_one();
+        if (watcher_.joinable())
+            watcher_.join();
+        return blocked_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_cv_;
+    bool done_ = false;
+    bool blocked_ = false;
+    std::thread watcher_;
+};
+
+TEST(RecordFile, SavesEachLineWithCrLfAndLoadsItBack)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty list", {}, ""},
+        {"two records", {"00:00:01:000 lap", "00:01:02:345 \x83\x89\x83\x62\x83\x76"},
+         "00:00:01:000 lap\r\n00:01:02:345 \x83\x89\x83\x62\x83\x76\r\n"},
+        {"an empty record", {"", "x"}, "\r\nx\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        // Over a longer file, so that a save which only overwrites shows.
+        WriteBytes(folder.Path("list.txt"), std::string(5000, 'o'));
+        TStrings saved;
+        saved.Assign(c.lines);
+        saved.SaveToFile(folder.Name("list.txt"));
+        EXPECT_EQ(ReadBytes(folder.Path("list.txt")), c.bytes);
+
+        TStrings loaded;
+        loaded.Add("old");
+        loaded.LoadFromFile(folder.Name("list.txt"));
+        EXPECT_EQ(loaded.Lines(), c.lines);
+        EXPECT_EQ(folder.Entries(), std::set<std::string>{"list.txt"}) << "a temporary file was left";
+    }
+}
+
+TEST(RecordFile, SavesANewFileAndLeavesNothingElse)
+{
+    Folder folder;
+    TStrings list;
+    list.Add("a");
+    list.SaveToFile(folder.Name("new.txt"));
+    EXPECT_EQ(ReadBytes(folder.Path("new.txt")), "a\r\n");
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"new.txt"});
+}
+
+TEST(RecordFile, LoadEndsALineAtCrAtLfAndAtCrLf)
+{
+    Folder folder;
+    WriteBytes(folder.Path("mixed.txt"), "a\rb\nc\r\n\r\nd\n\re");
+    TStrings list;
+    list.LoadFromFile(folder.Name("mixed.txt"));
+    EXPECT_EQ(list.Lines(), (std::vector<std::string>{"a", "b", "c", "", "d", "", "e"}));
+}
+
+TEST(RecordFile, AFailedLoadLeavesTheListAsItWas)
+{
+    Folder folder;
+    fs::create_directory(folder.Path("folder"));
+    TStrings list;
+    list.Assign({"kept", "too"});
+    for (const char* name : {"missing.txt", "folder"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(list.LoadFromFile(folder.Name(name)), Exception);
+        EXPECT_EQ(list.Lines(), (std::vector<std::string>{"kept", "too"}));
+    }
+}
+
+TEST(FileIo, ReadsEveryByteOfALargeFile)
+{
+    // Past any read buffer, with NULs, CRs and every byte value in it.
+    Folder folder;
+    std::string bytes;
+    for (int i = 0; i < 300'000; ++i)
+        bytes += static_cast<char>((i * 7 + i / 256) & 0xff);
+    WriteBytes(folder.Path("big"), bytes);
+    EXPECT_EQ(platform::ReadRegularFile(folder.Name("big")), bytes);
+}
+
+TEST(FileIo, ReadRefusesAFileLargerThanTheMemoryAllowedBeforeReadingIt)
+{
+    Folder folder;
+    WriteBytes(folder.Path("ten.txt"), "0123456789");
+    EXPECT_EQ(platform::ReadRegularFile(folder.Name("ten.txt"), 10), "0123456789");
+    EXPECT_THROW(platform::ReadRegularFile(folder.Name("ten.txt"), 9), Exception);
+}
+
+TEST(FileIo, ReadRefusesWhatIsNotARegularFile)
+{
+    Folder folder;
+    fs::create_directory(folder.Path("folder"));
+    std::vector<std::string> sources = {folder.Name("folder"), folder.Name("missing")};
+#ifdef _WIN32
+    sources.insert(sources.end(), {"NUL", "CON", "nul.txt"});  // devices, whatever the folder
+#else
+    sources.push_back("/dev/zero");
+#endif
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source);
+        EXPECT_THROW(platform::ReadRegularFile(source), Exception);
+    }
+}
+
+#ifdef _WIN32
+
+// A pipe with no writer: a read of it would wait for ever.
+TEST(FileIo, ReadRefusesANamedPipeWithoutWaitingOnIt)
+{
+    const std::wstring wide = L"\\\\.\\pipe\\ketralune-test-" + std::to_wstring(GetCurrentProcessId());
+    const HANDLE server = CreateNamedPipeW(wide.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096,
+                                           4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    BlockingGuard guard([server] { DisconnectNamedPipe(server); });
+    EXPECT_THROW(platform::ReadRegularFile("\\\\.\\pipe\\ketralune-test-" + std::to_string(GetCurrentProcessId())),
+                 Exception);
+    EXPECT_FALSE(guard.Finish()) << "the read waited for the pipe";
+    CloseHandle(server);
+}
+
+#else
+
+TEST(FileIo, ReadRefusesAFifoWithoutWaitingOnIt)
+{
+    Folder folder;
+    ASSERT_EQ(::mkfifo(folder.Name("fifo").c_str(), 0666), 0);
+    const std::string fifo = folder.Name("fifo");
+    BlockingGuard guard([fifo] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    EXPECT_THROW(platform::ReadRegularFile(fifo), Exception);
+    EXPECT_FALSE(guard.Finish()) << "the read waited for a writer";
+}
+
+#endif
+
+// Whatever stops a save, the old file keeps every byte, the folder holds
+// what it held, and the caller hears of it.
+TEST(FileIo, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind)
+{
+    Folder folder;
+    WriteBytes(folder.Path("list.txt"), "old\r\n");
+    fs::create_directory(folder.Path("folder"));
+    const std::set<std::string> before = folder.Entries();
+    for (const char* target : {"missing/list.txt", "folder"}) {
+        SCOPED_TRACE(target);
+        EXPECT_THROW(platform::SaveFile(folder.Name(target), "new\r\n"), Exception);
+        EXPECT_EQ(folder.Entries(), before);
+        EXPECT_TRUE(fs::is_directory(folder.Path("folder")));
+        EXPECT_TRUE(fs::is_empty(folder.Path("folder")));
+    }
+    EXPECT_EQ(ReadBytes(folder.Path("list.txt")), "old\r\n");
+#ifdef _WIN32
+    const char* device = "NUL";
+#else
+    const char* device = "/dev/null";
+#endif
+    // A device takes the bytes and keeps none: no saved file.
+    EXPECT_THROW(platform::SaveFile(device, "new\r\n"), Exception);
+}
+
+#ifdef _WIN32
+
+std::wstring Wide(const fs::path& path)
+{
+    return path.wstring();
+}
+
+// Another program holding the file open without sharing it: the swap cannot
+// happen, and the old bytes stay. A read-only file is not saved over either.
+TEST(FileIo, ASaveThatCannotReplaceKeepsTheOldFile)
+{
+    Folder folder;
+    WriteBytes(folder.Path("held.txt"), "old\r\n");
+    WriteBytes(folder.Path("read-only.txt"), "old\r\n");
+    ASSERT_TRUE(SetFileAttributesW(Wide(folder.Path("read-only.txt")).c_str(), FILE_ATTRIBUTE_READONLY));
+    const HANDLE other = CreateFileW(Wide(folder.Path("held.txt")).c_str(), GENERIC_READ, 0, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    const std::set<std::string> before = folder.Entries();
+    for (const char* target : {"held.txt", "read-only.txt"}) {
+        SCOPED_TRACE(target);
+        EXPECT_THROW(platform::SaveFile(folder.Name(target), "new\r\n"), Exception);
+        EXPECT_EQ(folder.Entries(), before);
+    }
+    CloseHandle(other);
+    EXPECT_EQ(ReadBytes(folder.Path("held.txt")), "old\r\n");
+    EXPECT_EQ(ReadBytes(folder.Path("read-only.txt")), "old\r\n");
+    EXPECT_EQ(GetFileAttributesW(Wide(folder.Path("read-only.txt")).c_str()) & FILE_ATTRIBUTE_READONLY,
+              DWORD{FILE_ATTRIBUTE_READONLY});
+}
+
+// A file that others only read, sharing it, may be saved over: they keep
+// reading the old bytes.
+TEST(FileIo, SavesOverAFileOthersReadWhileSharingIt)
+{
+    Folder folder;
+    WriteBytes(folder.Path("list.txt"), "old\r\n");
+    const HANDLE other = CreateFileW(Wide(folder.Path("list.txt")).c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    platform::SaveFile(folder.Name("list.txt"), "new\r\n");
+    CloseHandle(other);
+    EXPECT_EQ(ReadBytes(folder.Path("list.txt")), "new\r\n");
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"list.txt"});
+}
+
+// A hidden file stays hidden; a file with a second name shows the new bytes
+// under both.
+TEST(FileIo, ASavedFileStaysTheSameFile)
+{
+    Folder folder;
+    WriteBytes(folder.Path("hidden.txt"), std::string(100, 'o'));
+    ASSERT_TRUE(SetFileAttributesW(Wide(folder.Path("hidden.txt")).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    platform::SaveFile(folder.Name("hidden.txt"), "new\r\n");
+    EXPECT_EQ(ReadBytes(folder.Path("hidden.txt")), "new\r\n");
+    EXPECT_TRUE(GetFileAttributesW(Wide(folder.Path("hidden.txt")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+
+    WriteBytes(folder.Path("one.txt"), std::string(100, 'o'));
+    ASSERT_TRUE(CreateHardLinkW(Wide(folder.Path("two.txt")).c_str(), Wide(folder.Path("one.txt")).c_str(), nullptr));
+    platform::SaveFile(folder.Name("one.txt"), "new\r\n");
+    EXPECT_EQ(ReadBytes(folder.Path("one.txt")), "new\r\n");
+    EXPECT_EQ(ReadBytes(folder.Path("two.txt")), "new\r\n");
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"hidden.txt", "one.txt", "two.txt"}));
+}
+
+// Names are the system's narrow text, code page 932 on a Japanese Windows,
+// where a character's second byte may be 0x5C, the folder separator.
+TEST(FileIo, NamesAreTheSystemsNarrowText)
+{
+    Folder folder;
+    {
+        // Wine keeps a name in the encoding of its host's locale, and a host
+        // without a Japanese one holds no Japanese name at all.
+        std::ofstream probe(folder.Path("").replace_filename(u"表"));
+        if (!probe)
+            GTEST_SKIP() << "this system holds no Japanese file name";
+    }
+    fs::remove(folder.Path("").replace_filename(u"表"));
+    const std::string name = folder.Name("") + "\x95\x5c\x83\x5c.txt";  // 表ソ.txt
+    platform::SaveFile(name, "a\r\n");
+    EXPECT_EQ(ReadBytes(folder.Path("").replace_filename(u"表ソ.txt")), "a\r\n");
+    EXPECT_EQ(platform::ReadRegularFile(name), "a\r\n");
+    EXPECT_EQ(folder.Entries().size(), 1u);
+}
+
+#endif
+
+}  // namespace
