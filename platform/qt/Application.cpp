@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -93,7 +94,7 @@ public:
         startupGuard_.End();
     }
 
-    QApplication& Qt() { return qt_; }
+    QApplication& QtApplication() { return qt_; }
 
 private:
     StartupGuard startupGuard_;
@@ -150,7 +151,7 @@ void TApplication::Run()
 void TApplication::Terminate()
 {
     terminated_ = true;
-    QMetaObject::invokeMethod(&native_->Qt(), &QCoreApplication::quit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&native_->QtApplication(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void TApplication::ShowException(const std::exception& error)
