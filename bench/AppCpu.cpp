@@ -8,10 +8,11 @@
 // manager to mean anything. The measured stretch begins half a second later,
 // when start-up and the window manager's work are over, and lasts SECONDS:
 // CPU seconds, wake-ups, paints of the milliseconds label. --pace chooses what
-// paces the timer's frames (TTimer::SetPacing); by default the platform's
+// paces the timer's frames (platform::qt::SetPacing); by default the platform's
 // choice.
 
 #include "platform/Application.h"
+#include "platform/qt/Native.h"
 #include "app/Unit1.h"
 #include "bench/WindowMeter.h"
 
@@ -34,9 +35,9 @@ int main(int argc, char** argv)
         else if (argument == "--minimized")
             minimized = true;
         else if (argument == "--pace=screen")
-            TTimer::SetPacing(TTimer::Pacing::Screen);
+            platform::qt::SetPacing(platform::qt::Pacing::Screen);
         else if (argument == "--pace=window")
-            TTimer::SetPacing(TTimer::Pacing::Window);
+            platform::qt::SetPacing(platform::qt::Pacing::Window);
         else
             seconds = std::atof(argv[i]);
     }
@@ -50,15 +51,15 @@ int main(int argc, char** argv)
     Application->SetTitle("Ketralune");
     Application->CreateForm(Form1);
 
-    bench::PaintMeter meter(Form1->Label4);
+    bench::PaintMeter meter(&platform::qt::Widget(*Form1->Label4));
     bench::Usage from;
     constexpr int kStartMs = 500;
     constexpr int kSettleMs = 1000;
     QTimer::singleShot(kStartMs, Qt::PreciseTimer, qApp, [&] {
         if (!idle)
-            QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+            QTest::mouseClick(&platform::qt::Widget(*Form1->Button1), Qt::LeftButton);
         if (minimized)
-            Form1->showMinimized();
+            platform::qt::Window(*Form1).showMinimized();
     });
     QTimer::singleShot(kSettleMs, Qt::PreciseTimer, qApp, [&] {
         meter.Reset();
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
     QTimer::singleShot(kSettleMs + static_cast<int>(seconds * 1000), Qt::PreciseTimer, qApp, [&] {
         const bench::Usage to = bench::Usage::Now();
         const std::string name = std::string(idle ? "app_idle" : "app_running") + (minimized ? "_minimized" : "");
-        bench::Report(name.c_str(), from, to, meter, Form1);
+        bench::Report(name.c_str(), from, to, meter, &platform::qt::Window(*Form1));
         QCoreApplication::quit();
     });
     Application->Run();

@@ -15,6 +15,7 @@
 // record current.
 
 #include "platform/Application.h"
+#include "platform/qt/Native.h"
 #include "platform/TickCount.h"
 #include "app/Unit1.h"
 
@@ -31,6 +32,9 @@
 #include <thread>
 
 namespace {
+
+using platform::qt::Widget;
+using platform::qt::Window;
 
 std::int64_t PrefixMs(const std::string& entry)
 {
@@ -78,12 +82,12 @@ struct Round {
 
 void Click(TButton* button)
 {
-    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(&Widget(*button), Qt::LeftButton);
 }
 
 void TypeName(int index)
 {
-    QTest::keyClicks(Form1->Edit1, QString::number(index));
+    QTest::keyClicks(&Widget(*Form1->Edit1), QString::number(index));
 }
 
 // Clicks "add" and returns the time of the record it added.
@@ -110,8 +114,8 @@ int main(int argc, char** argv)
     Application->Initialize();
     Application->SetTitle("Ketralune");
     Application->CreateForm(Form1);
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1)) {
+    Window(*Form1).show();
+    if (!QTest::qWaitForWindowExposed(&Window(*Form1))) {
         std::fprintf(stderr, "click_staleness: the window was never shown\n");
         return 1;
     }

@@ -8,6 +8,7 @@
 // bench/file_vs_tools.sh runs it beside cat and iconv on the same file.
 
 #include "platform/Application.h"
+#include "platform/qt/Native.h"
 #include "platform/Cp932.h"
 #include "app/Unit1.h"
 
@@ -24,6 +25,9 @@
 #include <string>
 
 namespace {
+
+using platform::qt::Widget;
+using platform::qt::Window;
 
 constexpr int kRecords = 1'000'000;
 
@@ -59,7 +63,7 @@ void MakeRecords(const std::string& path, int count = kRecords)
 void Settle()
 {
     QApplication::processEvents();
-    g_window->ListBox1->viewport()->repaint();
+    Widget(*g_window->ListBox1).viewport()->repaint();
 }
 
 void Load(benchmark::State& state)
@@ -68,7 +72,7 @@ void Load(benchmark::State& state)
         g_window->ListBox1->Items().LoadFromFile(g_file);
         Settle();
     }
-    if (g_window->ListBox1->Items().Count() < 2 || g_window->ListBox1->verticalScrollBar()->maximum() == 0)
+    if (g_window->ListBox1->Items().Count() < 2 || Widget(*g_window->ListBox1).verticalScrollBar()->maximum() == 0)
         state.SkipWithError("the list was not laid out");
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::ifstream(g_file, std::ios::ate).tellg()));
 }
@@ -87,11 +91,11 @@ void Scroll(benchmark::State& state)
 {
     g_window->ListBox1->Items().LoadFromFile(g_file);
     Settle();
-    QScrollBar* bar = g_window->ListBox1->verticalScrollBar();
+    QScrollBar* bar = Widget(*g_window->ListBox1).verticalScrollBar();
     std::mt19937 random(2);
     for (auto _ : state) {
         bar->setValue(static_cast<int>(random() % static_cast<unsigned>(bar->maximum() + 1)));
-        g_window->ListBox1->viewport()->repaint();
+        Widget(*g_window->ListBox1).viewport()->repaint();
     }
 }
 
@@ -122,7 +126,7 @@ int main(int argc, char** argv)
     application.Initialize();
     application.SetTitle("Ketralune");
     application.CreateForm(g_window);
-    g_window->show();
+    Window(*g_window).show();
     Settle();
 
     benchmark::RunSpecifiedBenchmarks();

@@ -11,6 +11,7 @@
 // bench/load_memory.sh runs it on files of several kinds and sizes.
 
 #include "platform/Application.h"
+#include "platform/qt/Native.h"
 #include "platform/FileIo.h"
 #include "app/Unit1.h"
 
@@ -24,6 +25,9 @@
 #include <string>
 
 namespace {
+
+using platform::qt::Widget;
+using platform::qt::Window;
 
 long long StatusBytes(const char* key)
 {
@@ -55,7 +59,7 @@ int main(int argc, char** argv)
     application.Initialize();
     application.SetTitle("Ketralune");
     application.CreateForm(Form1);
-    Form1->show();
+    Window(*Form1).show();
     QApplication::processEvents();
 
     const long long before = StatusBytes("VmRSS:");
@@ -69,7 +73,7 @@ int main(int argc, char** argv)
         } else {
             Form1->ListBox1->Items().LoadFromFile(file);
             QApplication::processEvents();
-            Form1->ListBox1->viewport()->repaint();
+            Widget(*Form1->ListBox1).viewport()->repaint();
             bytes = static_cast<long long>(std::ifstream(file, std::ios::ate | std::ios::binary).tellg());
         }
     } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 // Adding a record to a long list: the duplicate scan alone, and the whole
 // add through the window with a million rows in its list view.
 #include "platform/Application.h"
+#include "platform/qt/Native.h"
 #include "records/RecordList.h"
 #include "app/Unit1.h"
 
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace {
+
+using platform::qt::Widget;
+using platform::qt::Window;
 
 constexpr int kRecords = 1'000'000;
 // Not in the list, and as long as every name of SameLengthRecords.
@@ -60,7 +64,7 @@ void AddThroughWindow(benchmark::State& state)
     const bool untilPainted = state.range(0);
     TForm1 form;
     form.DoCreate();
-    form.show();
+    Window(form).show();
     form.ListBox1->Items().Assign(SameLengthRecords());
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -68,9 +72,9 @@ void AddThroughWindow(benchmark::State& state)
         form.Edit1->SetText(kNewName);
         state.ResumeTiming();
 
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QTest::mouseClick(&Widget(*form.Button3), Qt::LeftButton);
         if (untilPainted) {
-            form.ListBox1->scrollToBottom();
+            Widget(*form.ListBox1).scrollToBottom();
             QCoreApplication::processEvents();
         }
 

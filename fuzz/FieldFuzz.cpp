@@ -9,6 +9,8 @@
 #include "platform/Application.h"
 #include "platform/Cp932.h"
 #include "platform/qt/Modal.h"
+#include "platform/qt/Native.h"
+#include "platform/qt/Text.h"
 #include "tests/support/TextInput.h"
 #include "app/Unit1.h"
 
@@ -48,20 +50,21 @@ void Offer(TEdit* edit, std::uint8_t way, const QString& text, std::string_view 
 {
     const auto& ways = testing_support::kTextWays;
     const size_t count = std::size(ways);
+    QLineEdit& field = platform::qt::Widget(*edit);
     if (way % (count + 2) < count)
-        testing_support::Offer(edit, ways[way % (count + 2)], text);
+        testing_support::Offer(&field, ways[way % (count + 2)], text);
     else if (way % (count + 2) == count)
         edit->SetText(std::string(bytes));
     else
-        edit->setCursorPosition(static_cast<int>(bytes.size()) % (edit->text().size() + 1));
+        field.setCursorPosition(static_cast<int>(bytes.size()) % (field.text().size() + 1));
 }
 
 void CheckField(const TEdit* edit)
 {
-    const QString text = edit->text();
+    const QString text = platform::qt::Widget(*edit).text();
     for (QChar c : text)
         Require(c.unicode() >= 0x20 && c.unicode() != 0x7F);
-    const auto bytes = platform::ToCp932(text);
+    const auto bytes = platform::qt::Encode(text);
     Require(bytes && bytes->size() <= 20);
 }
 
@@ -77,7 +80,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     Application->SetTitle("Ketralune");
     Application->CreateForm(Form1);
     // Every Message is answered with OK.
-    platform::SetModalRunner([](QDialog&) { return int(QDialog::Accepted); });
+    platform::qt::SetModalRunner([](QDialog&) { return int(QDialog::Accepted); });
     return 0;
 }
 

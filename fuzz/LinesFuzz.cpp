@@ -41,10 +41,10 @@ std::string Normalised(std::string_view bytes)
 
 void CheckShown(const std::string& line)
 {
-    const QString shown = platform::FromCp932(line);
+    const std::u16string shown = platform::FromCp932(line);
     // No byte becomes more than one character: the decoder's buffer relies on it.
-    Require(static_cast<size_t>(shown.size()) <= line.size());
-    if (shown.contains(QChar(0xFFFD)))
+    Require(shown.size() <= line.size());
+    if (shown.find(u'\uFFFD') != std::u16string::npos)
         return;
     // Text that decoded whole encodes again and reads back the same. The bytes
     // may differ: code page 932 has two codes for some characters.

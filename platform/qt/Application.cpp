@@ -1,18 +1,18 @@
 #include "platform/Application.h"
 
-#include "platform/Cp932.h"
 #include "platform/Form.h"
 #include "platform/qt/Modal.h"
-#include "platform/Timer.h"
+#include "platform/qt/Native.h"
+#include "platform/qt/Text.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
-
-TApplication* Application = nullptr;
+#include <vector>
 
 namespace {
 
@@ -48,7 +48,7 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext&, const QString
         g_heldMessages.push_back({type, text});
         return;
     }
-    const std::string said = g_program + ": " + platform::UnreachableDisplayProblem(g_program) + "\n";
+    const std::string said = g_program + ": " + platform::qt::UnreachableDisplayProblem(g_program) + "\n";
     std::fputs(said.c_str(), stderr);
     std::fflush(stderr);
     // Straight out: Qt is half set up and no destructor may run on it.
@@ -61,32 +61,56 @@ std::string BaseName(const char* path)
     return name.substr(name.find_last_of('/') + 1);
 }
 
+// Set up before the Qt application and ended once it is made: it settles
+// what Qt reads as it starts, and turns a display that cannot be opened into
+// words and an exit code.
+class StartupGuard {
+public:
+    explicit StartupGuard(const char* program)
+    {
+        PreferFlushesWithoutSharedMemory();
+        g_program = BaseName(program);
+        g_heldMessages.clear();
+        g_previousHandler = qInstallMessageHandler(HoldStartupMessage);
+    }
+
+    void End()
+    {
+        qInstallMessageHandler(g_previousHandler);
+        // The display is open: what Qt said on the way is passed on as usual.
+        for (const auto& message : std::exchange(g_heldMessages, {}))
+            qt_message_output(message.type, QMessageLogContext(), message.text);
+    }
+};
+
 }  // namespace
 
-TApplication::StartupGuard::StartupGuard(const char* program)
-{
-    PreferFlushesWithoutSharedMemory();
-    g_program = BaseName(program);
-    g_heldMessages.clear();
-    g_previousHandler = qInstallMessageHandler(HoldStartupMessage);
-}
+namespace platform {
 
-void TApplication::StartupGuard::End()
-{
-    qInstallMessageHandler(g_previousHandler);
-    // The display is open: what Qt said on the way is passed on as usual.
-    for (const auto& message : std::exchange(g_heldMessages, {}))
-        qt_message_output(message.type, QMessageLogContext(), message.text);
-}
+class NativeApplication {
+public:
+    NativeApplication(int& argc, char** argv) : startupGuard_(argc > 0 ? argv[0] : nullptr), qt_(argc, argv)
+    {
+        startupGuard_.End();
+    }
 
-TApplication::TApplication(int& argc, char** argv) : startupGuard_(argc > 0 ? argv[0] : nullptr), qt_(argc, argv)
+    QApplication& QtApplication() { return qt_; }
+
+private:
+    StartupGuard startupGuard_;
+    QApplication qt_;
+};
+
+}  // namespace platform
+
+TApplication::TApplication(int& argc, char** argv) : native_(std::make_unique<platform::NativeApplication>(argc, argv))
 {
-    startupGuard_.End();
     Application = this;
 }
 
 TApplication::~TApplication()
 {
+    // Forms and their controls go while the Qt application is still there.
     forms_.clear();
     if (Application == this)
         Application = nullptr;
@@ -103,87 +127,45 @@ void TApplication::Initialize()
                                {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
 }
 
-void TApplication::SetTitle(std::string title)
+void TApplication::SetVersionInfo(const std::string& productName, const std::string& version,
+                                  const std::string& desktopId)
 {
-    title_ = std::move(title);
+    QApplication::setApplicationName(platform::qt::Decode(productName));
+    QApplication::setApplicationVersion(platform::qt::Decode(version));
+    QGuiApplication::setDesktopFileName(platform::qt::Decode(desktopId));
 }
 
-void TApplication::SetVersionInfo(const QString& productName, const QString& version, const QString& desktopId)
+void TApplication::SetIcon(const std::string& name)
 {
-    QApplication::setApplicationName(productName);
-    QApplication::setApplicationVersion(version);
-    QGuiApplication::setDesktopFileName(desktopId);
-}
-
-void TApplication::SetIcon(const QString& resource)
-{
-    QApplication::setWindowIcon(QIcon(resource));
-}
-
-void TApplication::AdoptForm(std::unique_ptr<TForm> form)
-{
-    TForm* created = form.get();
-    forms_.push_back(std::move(form));
-    created->DoCreate();
+    QApplication::setWindowIcon(QIcon(platform::qt::IconResource(name)));
 }
 
 void TApplication::Run()
 {
     if (terminated_ || !MainForm())
         return;
-    MainForm()->show();
+    platform::qt::Window(*MainForm()).show();
     QApplication::exec();
 }
 
 void TApplication::Terminate()
 {
     terminated_ = true;
-    QMetaObject::invokeMethod(&qt_, &QCoreApplication::quit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&native_->QtApplication(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void TApplication::ShowException(const std::exception& error)
 {
-    QMessageBox box(QMessageBox::Critical, platform::FromCp932(title_), QString::fromUtf8(error.what()),
+    QMessageBox box(QMessageBox::Critical, platform::qt::Decode(title_), QString::fromUtf8(error.what()),
                     QMessageBox::Ok);
-    platform::RunModal(box);
-}
-
-void TApplication::Dispatch(const std::function<void()>& handler)
-{
-    if (!handler)
-        return;
-    struct Running {
-        int& depth;
-        explicit Running(int& d) : depth(d) { ++depth; }
-        ~Running() { --depth; }
-    };
-    try {
-        const Running running(handlerDepth_);
-        handler();
-    } catch (const std::exception& error) {
-        ShowException(error);
-    } catch (...) {
-        ShowException(std::runtime_error("unknown error"));
-    }
-}
-
-void TApplication::DispatchInput(const std::function<void()>& handler)
-{
-    TTimer::DeliverDueTicks();
-    Dispatch(handler);
-}
-
-void TApplication::DeliverDueTicksBetweenHandlers()
-{
-    if (!HandlerRunning())
-        TTimer::DeliverDueTicks();
+    platform::qt::RunModal(box);
 }
 
 void ShowMessage(const std::string& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, platform::FromCp932(Application ? Application->Title() : std::string()),
-                    platform::FromCp932(text), QMessageBox::Ok);
-    platform::RunModal(box);
+    QMessageBox box(QMessageBox::NoIcon, platform::qt::Decode(Application ? Application->Title() : std::string()),
+                    platform::qt::Decode(text), QMessageBox::Ok);
+    platform::qt::RunModal(box);
 }
 
 namespace platform {
@@ -213,6 +195,10 @@ std::optional<std::string> DisplayProblem(const std::string& program)
     return "No display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set.\n" + HowToGetADisplay(program);
 }
 
+}  // namespace platform
+
+namespace platform::qt {
+
 std::string UnreachableDisplayProblem(const std::string& program)
 {
     std::string which = "the display";
@@ -226,4 +212,4 @@ std::string UnreachableDisplayProblem(const std::string& program)
            + HowToGetADisplay(program);
 }
 
-}  // namespace platform
+}  // namespace platform::qt

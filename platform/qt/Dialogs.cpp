@@ -1,33 +1,48 @@
 #include "platform/Dialogs.h"
 
 #include "platform/qt/Modal.h"
+#include "platform/qt/Native.h"
+#include "platform/qt/Text.h"
 
 #include <QApplication>
+#include <QFileDialog>
 
-TFileDialog::TFileDialog(QObject* owner, QFileDialog::AcceptMode mode) : QObject(owner), mode_(mode) {}
+namespace platform {
+
+// Nothing to keep between showings: each Execute makes its own dialog.
+class NativeFileDialog {};
+
+}  // namespace platform
+
+TFileDialog::TFileDialog(TForm* owner, Kind kind)
+    : TComponent(owner), native_(std::make_unique<platform::NativeFileDialog>()), kind_(kind)
+{
+}
+
+TFileDialog::~TFileDialog() = default;
 
 bool TFileDialog::Execute()
 {
     QFileDialog dialog(QApplication::activeWindow());
-    dialog.setAcceptMode(mode_);
+    dialog.setAcceptMode(kind_ == Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(mustExist_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // Saving replaces a file without asking.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setDefaultSuffix(defaultExt_);
+    dialog.setDefaultSuffix(platform::qt::Decode(defaultExt_));
     // The user sees each filter's name as given; the patterns go in a hidden
     // second part (see NameFilters).
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-    dialog.setNameFilters(NameFilters(filter_));
+    dialog.setNameFilters(platform::qt::NameFilters(platform::qt::Decode(filter_)));
     if (!fileName_.empty())
         dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(fileName_)));
-    if (platform::RunModal(dialog) != QDialog::Accepted)
+    if (platform::qt::RunModal(dialog) != QDialog::Accepted)
         return false;
     const QStringList chosen = dialog.selectedFiles();
     fileName_ = chosen.isEmpty() ? std::string() : QFile::encodeName(chosen.first()).toStdString();
     return true;
 }
 
-QStringList TFileDialog::NameFilters(const QString& filter)
+QStringList platform::qt::NameFilters(const QString& filter)
 {
     QStringList entries;
     const QStringList parts = filter.split(u'|');

@@ -1,7 +1,8 @@
 #include "platform/Form.h"
 
-#include "platform/Application.h"
-#include "platform/Cp932.h"
+#include "platform/Controls.h"
+#include "platform/qt/Native.h"
+#include "platform/qt/Text.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -9,10 +10,12 @@
 #include <QWindow>
 #include <algorithm>
 
-TForm::TForm()
+namespace platform {
+
+NativeForm::NativeForm()
 {
     // Created in the body, not the initialiser list: adding a child sends this
-    // form events, and event() reads members that must be set by then.
+    // window events, and event() reads members that must be set by then.
     client_ = new QWidget(this);
     // Forms have the face colour of buttons, not the lighter window colour.
     QPalette palette = this->palette();
@@ -21,57 +24,22 @@ TForm::TForm()
     setAutoFillBackground(true);
 }
 
-void TForm::SetCaption(std::string caption)
+void NativeForm::SetOuterBounds(const QRect& outer)
 {
-    caption_ = std::move(caption);
-    setWindowTitle(platform::FromCp932(caption_));
-}
-
-void TForm::SetBounds(int left, int top, int width, int height)
-{
-    outer_ = QRect(left, top, width, height);
+    outer_ = outer;
     outerFitted_ = false;
-    move(left, top);
-    resize(width, height);
+    move(outer.topLeft());
+    resize(outer.size());
     FitOuterSize();
 }
 
-void TForm::SetBorderWidth(int width)
+void NativeForm::SetBorderWidth(int width)
 {
     borderWidth_ = width;
     PlaceClient();
 }
 
-void TForm::SetFontFace(const QString& face, int pixelHeight)
-{
-    QFont font(face);
-    font.setPixelSize(pixelHeight);
-    setFont(font);
-}
-
-void TForm::SetIcon(const QString& resource)
-{
-    setWindowIcon(QIcon(resource));
-}
-
-void TForm::SetTabOrder(QWidget* control, int order)
-{
-    tabOrder_.emplace_back(order, control);
-}
-
-void TForm::DoCreate()
-{
-    std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 1; i < tabOrder_.size(); ++i)
-        QWidget::setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
-    if (Application)
-        Application->Dispatch(OnCreate);
-    else if (OnCreate)
-        OnCreate();
-}
-
-bool TForm::event(QEvent* event)
+bool NativeForm::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
     // The frame's size is known only once the window manager has framed the
@@ -82,19 +50,19 @@ bool TForm::event(QEvent* event)
     return handled;
 }
 
-void TForm::resizeEvent(QResizeEvent* event)
+void NativeForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     PlaceClient();
 }
 
-void TForm::PlaceClient()
+void NativeForm::PlaceClient()
 {
     client_->setGeometry(borderWidth_, borderWidth_, std::max(0, width() - 2 * borderWidth_),
                          std::max(0, height() - 2 * borderWidth_));
 }
 
-void TForm::FitOuterSize()
+void NativeForm::FitOuterSize()
 {
     if (outer_.isNull() || !windowHandle())
         return;
@@ -104,4 +72,66 @@ void TForm::FitOuterSize()
     outerFitted_ = true;
     resize(outer_.width() - frame.left() - frame.right(), outer_.height() - frame.top() - frame.bottom());
     move(outer_.topLeft());
+}
+
+}  // namespace platform
+
+namespace platform::qt {
+
+QWidget& Window(const TForm& form)
+{
+    return form.Native();
+}
+
+QWidget& Client(const TForm& form)
+{
+    return form.Native().Client();
+}
+
+QString IconResource(const std::string& name)
+{
+    return QStringLiteral(":/") + QString::fromStdString(name) + QStringLiteral(".png");
+}
+
+}  // namespace platform::qt
+
+TForm::TForm() : native_(std::make_unique<platform::NativeForm>()) {}
+
+TForm::~TForm()
+{
+    DestroyComponents();
+}
+
+void TForm::SetCaption(std::string caption)
+{
+    caption_ = std::move(caption);
+    native_->setWindowTitle(platform::qt::Decode(caption_));
+}
+
+void TForm::SetBounds(int left, int top, int width, int height)
+{
+    native_->SetOuterBounds(QRect(left, top, width, height));
+}
+
+void TForm::SetBorderWidth(int width)
+{
+    native_->SetBorderWidth(width);
+}
+
+void TForm::SetFontFace(const std::string& face, int pixelHeight)
+{
+    QFont font(platform::qt::Decode(face));
+    font.setPixelSize(pixelHeight);
+    native_->setFont(font);
+}
+
+void TForm::SetIcon(const std::string& name)
+{
+    native_->setWindowIcon(QIcon(platform::qt::IconResource(name)));
+}
+
+void TForm::ApplyTabOrder(const std::vector<TControl*>& controls)
+{
+    for (size_t i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(&platform::qt::Widget(*controls[i - 1]), &platform::qt::Widget(*controls[i]));
 }

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <utility>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 ModalRunner& Runner()
@@ -24,4 +24,4 @@ int RunModal(QDialog& dialog)
     return Runner() ? Runner()(dialog) : dialog.exec();
 }
 
-}  // namespace platform
+}  // namespace platform::qt

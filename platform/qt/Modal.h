@@ -6,7 +6,7 @@ class QDialog;
 
 // Every modal box and file dialog of the layer is run through here, so that
 // tests can look at the real dialog and answer it without a person.
-namespace platform {
+namespace platform::qt {
 
 // Returns the dialog's result code, as QDialog::exec() does.
 using ModalRunner = std::function<int(QDialog&)>;
@@ -16,4 +16,4 @@ ModalRunner SetModalRunner(ModalRunner runner);
 
 int RunModal(QDialog& dialog);
 
-}  // namespace platform
+}  // namespace platform::qt

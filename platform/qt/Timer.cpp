@@ -1,9 +1,14 @@
 #include "platform/Timer.h"
 
 #include "platform/Application.h"
+#include "platform/Form.h"
 #include "platform/TickCount.h"
+#include "platform/qt/Native.h"
 
 #include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -15,15 +20,15 @@
 
 namespace {
 
-std::vector<TTimer*>& EnabledTimers()
+std::vector<platform::NativeTimer*>& EnabledTimers()
 {
-    static std::vector<TTimer*> timers;
+    static std::vector<platform::NativeTimer*> timers;
     return timers;
 }
 
-TTimer::Pacing& PacingChoice()
+platform::qt::Pacing& PacingChoice()
 {
-    static TTimer::Pacing pacing = TTimer::Pacing::Automatic;
+    static platform::qt::Pacing pacing = platform::qt::Pacing::Automatic;
     return pacing;
 }
 
@@ -51,11 +56,11 @@ std::int64_t FramePeriodNs(const QWindow* window)
 bool PlatformPacesUpdates()
 {
     switch (PacingChoice()) {
-    case TTimer::Pacing::Screen:
+    case platform::qt::Pacing::Screen:
         return false;
-    case TTimer::Pacing::Window:
+    case platform::qt::Pacing::Window:
         return true;
-    case TTimer::Pacing::Automatic:
+    case platform::qt::Pacing::Automatic:
         break;
     }
     const QString platform = QGuiApplication::platformName();
@@ -82,20 +87,71 @@ int CeilMs(std::int64_t ns)
 
 }  // namespace
 
-TTimer::TTimer(QObject* owner) : QObject(owner)
+namespace platform {
+
+// The timer over Qt: a single-shot QTimer re-armed towards deadlines at the
+// screen's rate (or the window's frame clock), watching its form's window to
+// rest while it cannot be seen.
+class NativeTimer : public QObject {
+public:
+    NativeTimer(TTimer& timer, TForm* owner);
+    ~NativeTimer() override;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    int Interval() const { return interval_; }
+    void SetInterval(int milliseconds);
+    bool PausedWhileHidden() const { return pauseWhileHidden_; }
+    void SetPausedWhileHidden(bool on);
+    bool Waking() const { return timer_.isActive() || frameRequested_; }
+
+    static void DeliverDueTicks();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Tick();
+    void OnFrame();
+    bool Due() const;
+    bool Shown() const;
+    void ShownMayHaveChanged(bool aboutToPaint);
+    void Schedule(bool restartFrames);
+    void ArmForNextFrame();
+    bool WindowPaced() const;
+    void WatchWindow();
+    std::int64_t PeriodNs() const;
+
+    TTimer& component_;
+    QWidget* ownerWindow_;
+    QTimer timer_;
+    QPointer<QWidget> topLevel_;
+    QPointer<QWindow> window_;
+    std::uint32_t lastTick_ = 0;  // GetTickCount() at the last tick or at enabling
+    std::int64_t nextFrameNs_ = 0;
+    int interval_ = 1000;
+    bool enabled_ = false;
+    bool ticking_ = false;
+    bool pauseWhileHidden_ = false;
+    bool frameRequested_ = false;
+    bool shown_ = false;
+};
+
+NativeTimer::NativeTimer(TTimer& timer, TForm* owner)
+    : component_(timer), ownerWindow_(owner ? &qt::Window(*owner) : nullptr)
 {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &TTimer::OnFrame);
+    connect(&timer_, &QTimer::timeout, this, &NativeTimer::OnFrame);
     WatchWindow();
 }
 
-TTimer::~TTimer()
+NativeTimer::~NativeTimer()
 {
     SetEnabled(false);
 }
 
-void TTimer::SetEnabled(bool on)
+void NativeTimer::SetEnabled(bool on)
 {
     if (on == enabled_)
         return;
@@ -112,7 +168,7 @@ void TTimer::SetEnabled(bool on)
     }
 }
 
-void TTimer::SetInterval(int milliseconds)
+void NativeTimer::SetInterval(int milliseconds)
 {
     interval_ = std::max(1, milliseconds);
     if (enabled_) {
@@ -121,7 +177,7 @@ void TTimer::SetInterval(int milliseconds)
     }
 }
 
-void TTimer::SetPausedWhileHidden(bool on)
+void NativeTimer::SetPausedWhileHidden(bool on)
 {
     pauseWhileHidden_ = on;
     WatchWindow();
@@ -129,48 +185,38 @@ void TTimer::SetPausedWhileHidden(bool on)
     Schedule(false);
 }
 
-void TTimer::SetPacing(Pacing pacing)
-{
-    PacingChoice() = pacing;
-}
 
-int TTimer::PeriodFor(int interval)
-{
-    return std::max(interval, static_cast<int>(FramePeriodNs(nullptr) / 1'000'000));
-}
-
-std::int64_t TTimer::PeriodNs() const
+std::int64_t NativeTimer::PeriodNs() const
 {
     return std::max<std::int64_t>(std::int64_t{interval_} * 1'000'000, FramePeriodNs(window_));
 }
 
-bool TTimer::Due() const
+bool NativeTimer::Due() const
 {
     const std::uint32_t since = platform::GetTickCount() - lastTick_;
     return since >= static_cast<std::uint32_t>(interval_);
 }
 
-bool TTimer::Shown() const
+bool NativeTimer::Shown() const
 {
     if (!pauseWhileHidden_ || !topLevel_)
         return true;
     return window_ && window_->isExposed() && !(topLevel_->windowState() & Qt::WindowMinimized);
 }
 
-bool TTimer::WindowPaced() const
+bool NativeTimer::WindowPaced() const
 {
     return window_ && PlatformPacesUpdates() && std::int64_t{interval_} * 1'000'000 <= FramePeriodNs(window_);
 }
 
-void TTimer::WatchWindow()
+void NativeTimer::WatchWindow()
 {
-    auto* owner = qobject_cast<QWidget*>(parent());
-    QWidget* top = owner ? owner->window() : nullptr;
+    QWidget* top = ownerWindow_ ? ownerWindow_->window() : nullptr;
     Rewatch(this, topLevel_, top);
     Rewatch(this, window_, top ? top->windowHandle() : nullptr);
 }
 
-bool TTimer::eventFilter(QObject* watched, QEvent* event)
+bool NativeTimer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == topLevel_) {
         switch (event->type()) {
@@ -199,7 +245,7 @@ bool TTimer::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void TTimer::ShownMayHaveChanged(bool aboutToPaint)
+void NativeTimer::ShownMayHaveChanged(bool aboutToPaint)
 {
     const bool shown = Shown();
     const bool appeared = shown && !shown_;
@@ -214,7 +260,7 @@ void TTimer::ShownMayHaveChanged(bool aboutToPaint)
         Schedule(appeared);
 }
 
-void TTimer::Schedule(bool restartFrames)
+void NativeTimer::Schedule(bool restartFrames)
 {
     if (!enabled_ || !Shown()) {
         timer_.stop();
@@ -236,7 +282,7 @@ void TTimer::Schedule(bool restartFrames)
     ArmForNextFrame();
 }
 
-void TTimer::ArmForNextFrame()
+void NativeTimer::ArmForNextFrame()
 {
     // Whole milliseconds, rounded up, towards a deadline kept in nanoseconds:
     // the waits alternate (16, 17, 17 ms for 60 Hz) and the rate is the
@@ -244,7 +290,7 @@ void TTimer::ArmForNextFrame()
     timer_.start(CeilMs(nextFrameNs_ - NowNs()));
 }
 
-void TTimer::OnFrame()
+void NativeTimer::OnFrame()
 {
     if (!enabled_ || !Shown())
         return;
@@ -271,11 +317,11 @@ void TTimer::OnFrame()
     Tick();
 }
 
-void TTimer::DeliverDueTicks()
+void NativeTimer::DeliverDueTicks()
 {
     // Copied: a tick may enable or disable timers.
-    const std::vector<TTimer*> timers = EnabledTimers();
-    for (TTimer* timer : timers) {
+    const std::vector<NativeTimer*> timers = EnabledTimers();
+    for (NativeTimer* timer : timers) {
         const auto& live = EnabledTimers();
         if (std::find(live.begin(), live.end(), timer) == live.end())
             continue;
@@ -284,7 +330,7 @@ void TTimer::DeliverDueTicks()
     }
 }
 
-void TTimer::Tick()
+void NativeTimer::Tick()
 {
     // A tick never runs inside its own handler, e.g. while that handler's
     // exception is on screen.
@@ -293,8 +339,64 @@ void TTimer::Tick()
     ticking_ = true;
     lastTick_ = platform::GetTickCount();
     if (Application)
-        Application->Dispatch(OnTimer);
-    else if (OnTimer)
-        OnTimer();
+        Application->Dispatch(component_.OnTimer);
+    else if (component_.OnTimer)
+        component_.OnTimer();
     ticking_ = false;
+}
+
+}  // namespace platform
+
+void platform::qt::SetPacing(Pacing pacing)
+{
+    PacingChoice() = pacing;
+}
+
+TTimer::TTimer(TForm* owner) : TComponent(owner), native_(std::make_unique<platform::NativeTimer>(*this, owner)) {}
+
+TTimer::~TTimer() = default;
+
+bool TTimer::Enabled() const
+{
+    return native_->Enabled();
+}
+
+void TTimer::SetEnabled(bool on)
+{
+    native_->SetEnabled(on);
+}
+
+int TTimer::Interval() const
+{
+    return native_->Interval();
+}
+
+void TTimer::SetInterval(int milliseconds)
+{
+    native_->SetInterval(milliseconds);
+}
+
+bool TTimer::PausedWhileHidden() const
+{
+    return native_->PausedWhileHidden();
+}
+
+void TTimer::SetPausedWhileHidden(bool on)
+{
+    native_->SetPausedWhileHidden(on);
+}
+
+bool TTimer::Waking() const
+{
+    return native_->Waking();
+}
+
+void TTimer::DeliverDueTicks()
+{
+    platform::NativeTimer::DeliverDueTicks();
+}
+
+int TTimer::PeriodFor(int interval)
+{
+    return std::max(interval, static_cast<int>(FramePeriodNs(nullptr) / 1'000'000));
 }

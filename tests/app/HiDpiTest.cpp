@@ -4,7 +4,9 @@
 #include "platform/Application.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "platform/qt/Native.h"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
@@ -28,12 +30,13 @@ int DrawWindow(int argc, char** argv, const QString& shotPath)
     SetUpApplication(application);
     TForm1* form = nullptr;
     application.CreateForm(form);
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form))
+    QWidget& window = platform::qt::Window(*form);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
         return 2;
     QTest::qWait(200);
     // Nothing is clipped: every caption fits inside its control.
-    for (QWidget* control : form->Client()->findChildren<QWidget*>()) {
+    for (QWidget* control : platform::qt::Client(*form).findChildren<QWidget*>()) {
         QString text;
         if (auto* label = qobject_cast<QLabel*>(control))
             text = label->text();
@@ -48,7 +51,7 @@ int DrawWindow(int argc, char** argv, const QString& shotPath)
             return 4;
         }
     }
-    const QImage shot = form->screen()->grabWindow(form->winId()).toImage();
+    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
     return shot.save(shotPath) ? 0 : 3;
 }
 

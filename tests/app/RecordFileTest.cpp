@@ -1,5 +1,6 @@
 #include "platform/Cp932.h"
 #include "tests/support/Files.h"
+#include "platform/qt/Native.h"
 #include "tests/support/Support.h"
 #include "app/Unit1.h"
 
@@ -13,6 +14,9 @@
 #include <vector>
 
 namespace {
+
+using platform::qt::Widget;
+using platform::qt::Window;
 
 using namespace std::string_literals;
 using testing_support::ModalAnswers;
@@ -147,7 +151,7 @@ TEST_F(RecordFile, BytesThatDoNotDecodeAreShownAsReplacementsAndKept)
 {
     WriteBytes(Path("in.txt"), "\x80 lap \x83\x89\r\n");
     Load(Path("in.txt"));
-    const QAbstractItemModel* shown = form->ListBox1->model();
+    const QAbstractItemModel* shown = Widget(*form->ListBox1).model();
     EXPECT_EQ(shown->index(0, 0).data().toString(), QStringLiteral("\uFFFD lap ラ"));
     EXPECT_EQ(Records(), std::vector<std::string>{"\x80 lap \x83\x89"});
 }
@@ -392,7 +396,7 @@ TEST_F(RecordFile, TheRealSaveDialogAddsTheDefaultExtensionToATypedName)
     Have({"00:00:01:000 lap"});
     WriteBytes(Path("records"), "");  // no extension: listed only under all files
     QStringList listed;
-    platform::ModalRunner answering = platform::SetModalRunner([&](QDialog& dialog) {
+    platform::qt::ModalRunner answering = platform::qt::SetModalRunner([&](QDialog& dialog) {
         auto* dialogForFiles = qobject_cast<QFileDialog*>(&dialog);
         if (!dialogForFiles)
             return answering(dialog);
@@ -415,7 +419,7 @@ TEST_F(RecordFile, TheRealSaveDialogAddsTheDefaultExtensionToATypedName)
     });
 
     form->Button7Click();
-    platform::SetModalRunner(std::move(answering));
+    platform::qt::SetModalRunner(std::move(answering));
 
     EXPECT_TRUE(listed.contains(QStringLiteral("records")));
     EXPECT_EQ(ReadBytes(Path("laps.txt")), "00:00:01:000 lap\r\n");

@@ -1,3 +1,4 @@
+#include "platform/qt/Native.h"
 #include "tests/support/Support.h"
 #include "app/Unit1.h"
 
@@ -11,6 +12,9 @@
 
 namespace {
 
+using platform::qt::Widget;
+using platform::qt::Window;
+
 using testing_support::FakeTicks;
 
 class RunControl : public ::testing::Test {
@@ -22,7 +26,7 @@ protected:
         testing_support::ShowActive(*form);
     }
 
-    void Click(TButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void Click(TButton* button) { QTest::mouseClick(&Widget(*button), Qt::LeftButton); }
 
     // Lets the running timer tick on its own until the display shows this.
     void WaitUntilShown(const std::string& time)
@@ -84,11 +88,11 @@ TEST_F(RunControl, InitResetsAPausedClockAndFocusesStart)
     Click(form->Button1);
     ticks.Advance(4'321);
     Click(form->Button1);
-    form->Edit1->setFocus();
+    Widget(*form->Edit1).setFocus();
     Click(form->Button2);
     EXPECT_EQ(Shown(), "00:00:00.000");
     EXPECT_FALSE(form->Button2->Enabled());
-    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    EXPECT_EQ(QApplication::focusWidget(), &Widget(*form->Button1));
 
     // After init, start counts from zero.
     Click(form->Button1);
@@ -114,7 +118,7 @@ TEST_F(RunControl, ClicksReadTheTimeOfTheClickNotOfTheLastFrame)
     Click(form->Button1);
     ticks.Advance(2'000);
     WaitUntilShown("00:00:02.000");
-    QTest::keyClicks(form->Edit1, "lap");
+    QTest::keyClicks(&Widget(*form->Edit1), "lap");
 
     ticks.Advance(7);  // less than a frame later, the user adds a record
     ASSERT_EQ(Shown(), "00:00:02.000") << "the display must be behind the click for this to show anything";
@@ -138,7 +142,7 @@ TEST_F(RunControl, MinimisedTheTimerRestsAndTheWindowComesBackCurrent)
     WaitUntilShown("00:00:01.000");
     ASSERT_TRUE(form->Timer1->Waking());
 
-    form->showMinimized();
+    Window(*form).showMinimized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer1->Waking(); }));
     EXPECT_TRUE(form->Timer1->Enabled());  // still running, only resting
     ticks.Advance(61'234);
@@ -156,16 +160,19 @@ TEST_F(RunControl, MinimisedTheTimerRestsAndTheWindowComesBackCurrent)
         }
     } firstPaint;
     for (TLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4})
-        label->installEventFilter(&firstPaint);
-    form->showNormal();
+        Widget(*label).installEventFilter(&firstPaint);
+    Window(*form).showNormal();
     // Each label that changed while out of sight is painted, with the time of now.
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.texts.size() >= 3; }));
     const std::map<QObject*, QString> current{
-        {form->Label1, "00"}, {form->Label2, "01"}, {form->Label3, "02"}, {form->Label4, "234"}};
+        {&Widget(*form->Label1), "00"},
+        {&Widget(*form->Label2), "01"},
+        {&Widget(*form->Label3), "02"},
+        {&Widget(*form->Label4), "234"}};
     for (const auto& [label, text] : firstPaint.texts)
         EXPECT_EQ(text, current.at(label)) << label->objectName().toStdString();
     for (TLabel* changed : {form->Label2, form->Label3, form->Label4})
-        EXPECT_EQ(firstPaint.texts.count(changed), 1u);
+        EXPECT_EQ(firstPaint.texts.count(&Widget(*changed)), 1u);
     EXPECT_TRUE(form->Timer1->Waking());
 }
 
@@ -174,12 +181,12 @@ TEST_F(RunControl, MinimisedTheTimerRestsAndTheWindowComesBackCurrent)
 TEST_F(RunControl, WhileTheTimerRestsReadersStillGetTheTimeOfNow)
 {
     Click(form->Button1);
-    form->hide();
+    Window(*form).hide();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer1->Waking(); }));
     ticks.Advance(4'321);
     ASSERT_EQ(Shown(), "00:00:00.000");
 
-    QAccessibleInterface* seconds = QAccessible::queryAccessibleInterface(form->Label3);
+    QAccessibleInterface* seconds = QAccessible::queryAccessibleInterface(&Widget(*form->Label3));
     ASSERT_NE(seconds, nullptr);
     EXPECT_EQ(seconds->text(QAccessible::Name), "04");
     EXPECT_EQ(Shown(), "00:00:04.321");
@@ -192,12 +199,12 @@ TEST_F(RunControl, WhileTheTimerRestsReadersStillGetTheTimeOfNow)
 
 TEST_F(RunControl, SpaceAndNotEnterPressesTheFocusedButton)
 {
-    form->Button1->setFocus();
-    QTest::keyClick(form->Button1, Qt::Key_Return);
-    QTest::keyClick(form->Button1, Qt::Key_Enter);
-    QTest::keyClick(form->Button1, Qt::Key_Escape);
+    Widget(*form->Button1).setFocus();
+    QTest::keyClick(&Widget(*form->Button1), Qt::Key_Return);
+    QTest::keyClick(&Widget(*form->Button1), Qt::Key_Enter);
+    QTest::keyClick(&Widget(*form->Button1), Qt::Key_Escape);
     EXPECT_EQ(form->Button1->Caption(), "start");
-    QTest::keyClick(form->Button1, Qt::Key_Space);
+    QTest::keyClick(&Widget(*form->Button1), Qt::Key_Space);
     EXPECT_EQ(form->Button1->Caption(), "stop");
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Exception.h"
+#include "platform/qt/Native.h"
 #include "tests/support/Support.h"
 #include "app/Unit1.h"
 
@@ -10,6 +11,9 @@
 #include <memory>
 
 namespace {
+
+using platform::qt::Widget;
+using platform::qt::Window;
 
 using testing_support::ModalAnswers;
 
@@ -31,21 +35,21 @@ struct ControlRow {
 
 // The layout, as the user sees it after start-up.
 const ControlRow kLayout[] = {
-    {"Label1", [](TForm1& f) -> QWidget* { return f.Label1; }, {8, 8, 33, 17}, "00", true, -1},
-    {"Label2", [](TForm1& f) -> QWidget* { return f.Label2; }, {48, 8, 33, 17}, "00", true, -1},
-    {"Label3", [](TForm1& f) -> QWidget* { return f.Label3; }, {88, 8, 33, 17}, "00", true, -1},
-    {"Label4", [](TForm1& f) -> QWidget* { return f.Label4; }, {128, 8, 33, 17}, "000", true, -1},
-    {"Button1", [](TForm1& f) -> QWidget* { return f.Button1; }, {168, 8, 57, 17}, "start", true, 0},
-    {"Button2", [](TForm1& f) -> QWidget* { return f.Button2; }, {168, 24, 57, 17}, "init", false, 1},
-    {"Edit1", [](TForm1& f) -> QWidget* { return f.Edit1; }, {3, 48, 222, 20}, "", true, 2},
-    {"Button3", [](TForm1& f) -> QWidget* { return f.Button3; }, {3, 72, 57, 17}, "add", true, 3},
-    {"ListBox1", [](TForm1& f) -> QWidget* { return f.ListBox1; }, {3, 104, 223, 73}, nullptr, true, 4},
-    {"Button4", [](TForm1& f) -> QWidget* { return f.Button4; }, {59, 72, 57, 17}, "delete", false, 5},
-    {"Button5", [](TForm1& f) -> QWidget* { return f.Button5; }, {115, 72, 54, 17}, "up", false, 6},
-    {"Button6", [](TForm1& f) -> QWidget* { return f.Button6; }, {168, 72, 57, 17}, "down", false, 7},
-    {"Button7", [](TForm1& f) -> QWidget* { return f.Button7; }, {3, 88, 57, 17}, "save", false, 8},
-    {"Button8", [](TForm1& f) -> QWidget* { return f.Button8; }, {59, 88, 57, 17}, "load", true, 9},
-    {"Button9", [](TForm1& f) -> QWidget* { return f.Button9; }, {115, 88, 57, 17}, "clear", false, 10},
+    {"Label1", [](TForm1& f) -> QWidget* { return &Widget(*f.Label1); }, {8, 8, 33, 17}, "00", true, -1},
+    {"Label2", [](TForm1& f) -> QWidget* { return &Widget(*f.Label2); }, {48, 8, 33, 17}, "00", true, -1},
+    {"Label3", [](TForm1& f) -> QWidget* { return &Widget(*f.Label3); }, {88, 8, 33, 17}, "00", true, -1},
+    {"Label4", [](TForm1& f) -> QWidget* { return &Widget(*f.Label4); }, {128, 8, 33, 17}, "000", true, -1},
+    {"Button1", [](TForm1& f) -> QWidget* { return &Widget(*f.Button1); }, {168, 8, 57, 17}, "start", true, 0},
+    {"Button2", [](TForm1& f) -> QWidget* { return &Widget(*f.Button2); }, {168, 24, 57, 17}, "init", false, 1},
+    {"Edit1", [](TForm1& f) -> QWidget* { return &Widget(*f.Edit1); }, {3, 48, 222, 20}, "", true, 2},
+    {"Button3", [](TForm1& f) -> QWidget* { return &Widget(*f.Button3); }, {3, 72, 57, 17}, "add", true, 3},
+    {"ListBox1", [](TForm1& f) -> QWidget* { return &Widget(*f.ListBox1); }, {3, 104, 223, 73}, nullptr, true, 4},
+    {"Button4", [](TForm1& f) -> QWidget* { return &Widget(*f.Button4); }, {59, 72, 57, 17}, "delete", false, 5},
+    {"Button5", [](TForm1& f) -> QWidget* { return &Widget(*f.Button5); }, {115, 72, 54, 17}, "up", false, 6},
+    {"Button6", [](TForm1& f) -> QWidget* { return &Widget(*f.Button6); }, {168, 72, 57, 17}, "down", false, 7},
+    {"Button7", [](TForm1& f) -> QWidget* { return &Widget(*f.Button7); }, {3, 88, 57, 17}, "save", false, 8},
+    {"Button8", [](TForm1& f) -> QWidget* { return &Widget(*f.Button8); }, {59, 88, 57, 17}, "load", true, 9},
+    {"Button9", [](TForm1& f) -> QWidget* { return &Widget(*f.Button9); }, {115, 88, 57, 17}, "clear", false, 10},
 };
 
 QString ShownText(QWidget* widget)
@@ -66,14 +70,14 @@ TEST(Window, StartsWithTheLayoutAndTheRestingState)
         SCOPED_TRACE(row.name);
         QWidget* control = row.get(*form);
         EXPECT_EQ(control->geometry(), row.geometry);
-        EXPECT_EQ(control->parentWidget(), form->Client());
+        EXPECT_EQ(control->parentWidget(), &platform::qt::Client(*form));
         EXPECT_EQ(control->isEnabled(), row.enabled);
         if (row.text) {
             EXPECT_EQ(ShownText(control), QString::fromLatin1(row.text));
         }
     }
-    EXPECT_EQ(form->Label5->text(), QStringLiteral("data name"));
-    EXPECT_EQ(form->Label5->pos(), QPoint(8, 32));
+    EXPECT_EQ(Widget(*form->Label5).text(), QStringLiteral("data name"));
+    EXPECT_EQ(Widget(*form->Label5).pos(), QPoint(8, 32));
     EXPECT_EQ(form->ListBox1->Items().Count(), 0);
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
     EXPECT_FALSE(form->Timer1->Enabled());
@@ -84,14 +88,14 @@ TEST(Window, StartsWithTheLayoutAndTheRestingState)
 TEST(Window, HasItsCaptionPlaceSizeAndFont)
 {
     auto form = NewWindow();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Ketralune"));
-    EXPECT_EQ(form->pos(), QPoint(192, 103));
+    EXPECT_EQ(Window(*form).windowTitle(), QStringLiteral("Ketralune"));
+    EXPECT_EQ(Window(*form).pos(), QPoint(192, 103));
     // No frame offscreen: the outer size is the window's own.
-    EXPECT_EQ(form->size(), QSize(240, 210));
-    EXPECT_EQ(form->Client()->geometry(), QRect(1, 1, 238, 208));
-    EXPECT_EQ(form->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-    EXPECT_EQ(form->font().pixelSize(), 12);
-    EXPECT_EQ(form->Edit1->font().pixelSize(), 12);
+    EXPECT_EQ(Window(*form).size(), QSize(240, 210));
+    EXPECT_EQ(platform::qt::Client(*form).geometry(), QRect(1, 1, 238, 208));
+    EXPECT_EQ(Window(*form).font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(Window(*form).font().pixelSize(), 12);
+    EXPECT_EQ(Widget(*form->Edit1).font().pixelSize(), 12);
 }
 
 TEST(Window, TabVisitsTheControlsInLayoutOrder)
@@ -101,7 +105,7 @@ TEST(Window, TabVisitsTheControlsInLayoutOrder)
     for (const auto& row : kLayout)
         row.get(*form)->setEnabled(true);
     testing_support::ShowActive(*form);
-    form->Button1->setFocus();
+    Widget(*form->Button1).setFocus();
     QStringList visited;
     for (int i = 0; i < 11; ++i) {
         for (const auto& row : kLayout)
@@ -116,8 +120,8 @@ TEST(Window, TabVisitsTheControlsInLayoutOrder)
 TEST(Window, ResizingMovesNoControl)
 {
     auto form = NewWindow();
-    form->show();
-    form->resize(600, 500);
+    Window(*form).show();
+    Window(*form).resize(600, 500);
     QTest::qWait(1);
     for (const auto& row : kLayout)
         EXPECT_EQ(row.get(*form)->geometry(), row.geometry) << row.name;
@@ -128,8 +132,8 @@ TEST(Window, ClosingWithRecordsAsksNothing)
     ModalAnswers answers;
     auto form = NewWindow();
     form->ListBox1->Items().Add("00:00:01:000 lap");
-    form->show();
-    EXPECT_TRUE(form->close());
+    Window(*form).show();
+    EXPECT_TRUE(Window(*form).close());
     EXPECT_TRUE(answers.boxes.empty());
     EXPECT_TRUE(answers.fileDialogs.empty());
 }
@@ -139,7 +143,7 @@ TEST(Dispatch, AThrowingHandlerShowsTheExceptionAndTheLoopGoesOn)
     ModalAnswers answers;
     auto form = NewWindow();
     form->Button3->OnClick = [] { throw Exception("something broke"); };
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTest::mouseClick(&Widget(*form->Button3), Qt::LeftButton);
     ASSERT_EQ(answers.boxes.size(), 1u);
     EXPECT_EQ(answers.boxes[0].title, QStringLiteral("Ketralune"));
     EXPECT_EQ(answers.boxes[0].text, QStringLiteral("something broke"));
@@ -147,7 +151,7 @@ TEST(Dispatch, AThrowingHandlerShowsTheExceptionAndTheLoopGoesOn)
     EXPECT_EQ(answers.boxes[0].buttons, QMessageBox::Ok);
 
     // Still running: the next click is handled as usual.
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::mouseClick(&Widget(*form->Button1), Qt::LeftButton);
     EXPECT_EQ(form->Button1->Caption(), "stop");
 }
 

@@ -1,7 +1,8 @@
 #include "platform/Controls.h"
 #include "platform/Cp932.h"
 #include "platform/Form.h"
-
+#include "platform/qt/Native.h"
+#include "platform/qt/Text.h"
 #include "tests/support/TextInput.h"
 
 #include <QApplication>
@@ -37,11 +38,12 @@ protected:
     void SetUp() override
     {
         edit->SetMaxLength(20);
-        edit->setFocus();
+        field.setFocus();
     }
 
     TForm form;
     TEdit* edit = new TEdit(&form);
+    QLineEdit& field = platform::qt::Widget(*edit);
 };
 
 struct CommitCase {
@@ -71,40 +73,40 @@ TEST_F(NameField, TakesInputMethodCommitsWithinTwentyBytes)
 {
     for (const auto& c : kCommits) {
         SCOPED_TRACE(c.committed);
-        edit->clear();
-        QTest::keyClicks(edit, c.already);
-        Compose(edit, QStringLiteral("よみ"), QString::fromUtf8(c.committed));
-        EXPECT_EQ(edit->text(), QString::fromUtf8(c.expected));
+        field.clear();
+        QTest::keyClicks(&field, c.already);
+        Compose(&field, QStringLiteral("よみ"), QString::fromUtf8(c.committed));
+        EXPECT_EQ(field.text(), QString::fromUtf8(c.expected));
         EXPECT_EQ(edit->Text(), Bytes(c.expected));
     }
 }
 
 TEST_F(NameField, RefusesTheTwentyFirstTypedByte)
 {
-    QTest::keyClicks(edit, "abcdefghijklmnopqrstuvw");
+    QTest::keyClicks(&field, "abcdefghijklmnopqrstuvw");
     EXPECT_EQ(edit->Text(), "abcdefghijklmnopqrst");
 
-    edit->clear();
-    Compose(edit, QStringLiteral("にほんご"), QStringLiteral("日本語"));
-    QTest::keyClicks(edit, "abcdefghijklmnopq");
+    field.clear();
+    Compose(&field, QStringLiteral("にほんご"), QStringLiteral("日本語"));
+    QTest::keyClicks(&field, "abcdefghijklmnopq");
     EXPECT_EQ(edit->Text(), Bytes("日本語abcdefghijklmn"));
 }
 
 TEST_F(NameField, RefusesAPasteThatDoesNotFitWhole)
 {
-    QTest::keyClicks(edit, "abcdefghijklmnop");
+    QTest::keyClicks(&field, "abcdefghijklmnop");
     QApplication::clipboard()->setText(QStringLiteral("日本語"));
-    edit->paste();
+    field.paste();
     EXPECT_EQ(edit->Text(), "abcdefghijklmnop");
 
     QApplication::clipboard()->setText(QStringLiteral("日本"));
-    edit->paste();
+    field.paste();
     EXPECT_EQ(edit->Text(), Bytes("abcdefghijklmnop日本"));
 
-    edit->clear();
+    field.clear();
     QApplication::clipboard()->setText(QStringLiteral("café"));
-    edit->paste();
-    EXPECT_EQ(edit->text(), QString());
+    field.paste();
+    EXPECT_EQ(field.text(), QString());
 }
 
 // Every way text reaches the field but typing, each offering the whole text
@@ -119,10 +121,12 @@ std::vector<Way> Ways()
     std::vector<Way> ways;
     for (const auto way : testing_support::kTextWays)
         ways.push_back({testing_support::Name(way),
-                        [way](TEdit* edit, const QString& text) { testing_support::Offer(edit, way, text); }});
+                        [way](TEdit* edit, const QString& text) {
+                            testing_support::Offer(&platform::qt::Widget(*edit), way, text);
+                        }});
     // Bytes that do not decode stand for text the field cannot take.
     ways.push_back({"SetText", [](TEdit* edit, const QString& text) {
-                        edit->SetText(platform::ToCp932(text).value_or("\xFF"));
+                        edit->SetText(platform::qt::Encode(text).value_or("\xFF"));
                     }});
     return ways;
 }
@@ -154,9 +158,9 @@ TEST_F(NameField, KeepsOneLineWhicheverWayTextComesIn)
     for (const auto& way : Ways()) {
         for (const auto& c : kOneLine) {
             SCOPED_TRACE(std::string(way.name) + ": " + c.offered.toStdString());
-            edit->clear();
+            field.clear();
             way.offer(edit, c.offered);
-            EXPECT_EQ(edit->text().toStdString(), c.expected);
+            EXPECT_EQ(field.text().toStdString(), c.expected);
         }
     }
 }
@@ -165,17 +169,17 @@ TEST_F(NameField, AnOfferThatIsRefusedLeavesTheTextAsItWas)
 {
     for (const auto& way : Ways()) {
         SCOPED_TRACE(way.name);
-        edit->clear();
-        QTest::keyClicks(edit, "lap");
+        field.clear();
+        QTest::keyClicks(&field, "lap");
         way.offer(edit, QStringLiteral("abcdefghijklmnopqrstuvwxyz\n"));
-        EXPECT_EQ(edit->text(), QStringLiteral("lap"));
+        EXPECT_EQ(field.text(), QStringLiteral("lap"));
     }
 }
 
 TEST_F(NameField, ALimitOfZeroMeansNoLimit)
 {
     edit->SetMaxLength(0);
-    QTest::keyClicks(edit, QString(40, QLatin1Char('a')));
+    QTest::keyClicks(&field, QString(40, QLatin1Char('a')));
     EXPECT_EQ(edit->Text(), std::string(40, 'a'));
 }
 

@@ -1,6 +1,8 @@
 #include "platform/Controls.h"
 #include "platform/Cp932.h"
 #include "platform/Form.h"
+#include "platform/qt/Native.h"
+#include "platform/qt/Text.h"
 
 #include <QImage>
 #include <QLabel>
@@ -19,10 +21,10 @@ class LabelPainting : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form.SetFontFace(QStringLiteral("ＭＳ Ｐゴシック"), 12);
+        form.SetFontFace(platform::Cp932FromUtf8("ＭＳ Ｐゴシック"), 12);
         label = new TLabel(&form);
         label->SetBounds(8, 8, 33, 17);
-        reference = new QLabel(form.Client());
+        reference = new QLabel(&platform::qt::Client(form));
         reference->setGeometry(48, 8, 33, 17);
         reference->setAutoFillBackground(true);
     }
@@ -32,10 +34,10 @@ protected:
     {
         for (const std::string& caption : captions) {
             label->SetCaption(caption);
-            reference->setText(platform::FromCp932(caption));
+            reference->setText(platform::qt::Decode(caption));
             if (sizeToText)
                 reference->adjustSize();
-            if (label->grab().toImage() != reference->grab().toImage())
+            if (platform::qt::Widget(*label).grab().toImage() != reference->grab().toImage())
                 return caption;
         }
         return {};
@@ -74,7 +76,7 @@ TEST_F(LabelPainting, CaptionsLookAsAQLabelPaintsThem)
     label->SetAutoSize(true);
     sizeToText = true;
     EXPECT_EQ(FirstDifference(captions), "");
-    label->setEnabled(false);
+    label->SetEnabled(false);
     reference->setEnabled(false);
     EXPECT_EQ(FirstDifference({"12", "data name"}), "");
 }
@@ -83,9 +85,9 @@ TEST_F(LabelPainting, CaptionsLookAsAQLabelPaintsThem)
 TEST_F(LabelPainting, ANewFontIsPaintedAtOnce)
 {
     EXPECT_EQ(FirstDifference({"123"}), "");
-    QFont larger = label->font();
+    QFont larger = platform::qt::Widget(*label).font();
     larger.setPixelSize(16);
-    label->setFont(larger);
+    platform::qt::Widget(*label).setFont(larger);
     reference->setFont(larger);
     EXPECT_EQ(FirstDifference({"123", "456"}), "");
 }

@@ -1,9 +1,12 @@
 #include "platform/Controls.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
+#include "platform/qt/Native.h"
 #include "tests/support/Support.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QListView>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -29,9 +32,9 @@ protected:
     // As the user does it: a click on the row.
     void Select(int row)
     {
-        const QModelIndex index = list->Items().index(row);
-        list->scrollTo(index);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        const QModelIndex index = view.model()->index(row, 0);
+        view.scrollTo(index);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(index).center());
     }
 
     // The selected record, or "" when none is.
@@ -43,7 +46,8 @@ protected:
 
     TForm form;
     TListBox* list = new TListBox(&form);
-    QLineEdit* other = new QLineEdit(form.Client());
+    QListView& view = platform::qt::Widget(*list);
+    QLineEdit* other = new QLineEdit(&platform::qt::Client(form));
 };
 
 struct SelectionCase {
@@ -83,11 +87,11 @@ TEST_F(ListBox, OnlyTheUserSelectsARow)
 
         // The list gets the focus back, forwards and backwards.
         QTest::keyClick(other, Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), list);
+        ASSERT_EQ(QApplication::focusWidget(), &view);
         EXPECT_EQ(Selected(), c.stillSelected);
         other->setFocus();
         QTest::keyClick(other, Qt::Key_Backtab);
-        ASSERT_EQ(QApplication::focusWidget(), list);
+        ASSERT_EQ(QApplication::focusWidget(), &view);
         EXPECT_EQ(Selected(), c.stillSelected);
     }
 }
@@ -99,7 +103,7 @@ TEST_F(ListBox, TheOnlyRowDeletedLeavesNothingSelected)
     list->Items().Delete(0);
     EXPECT_EQ(list->ItemIndex(), -1);
     list->Items().Add("b");
-    list->setFocus(Qt::TabFocusReason);
+    view.setFocus(Qt::TabFocusReason);
     EXPECT_EQ(list->ItemIndex(), -1);
 }
 
@@ -108,7 +112,7 @@ TEST_F(ListBox, ItemIndexSelectsAndClears)
     Fill({"a", "b", "c"});
     list->SetItemIndex(1);
     EXPECT_EQ(list->ItemIndex(), 1);
-    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_EQ(view.currentIndex().row(), 1);
     list->SetItemIndex(-1);
     EXPECT_EQ(list->ItemIndex(), -1);
     EXPECT_THROW(list->SetItemIndex(3), Exception);
@@ -120,10 +124,9 @@ TEST_F(ListBox, ShowsUndecodableBytesVisiblyAndKeepsThem)
     const std::string line = "00:00:01:000 a\x81\x20z\xff";
     list->Items().Add(line);
     list->Items().Add("00:00:02:000 \x93\xfa\x96\x7b");
-    EXPECT_EQ(list->Items().data(list->Items().index(0), Qt::DisplayRole).toString(),
+    EXPECT_EQ(view.model()->index(0, 0).data(Qt::DisplayRole).toString(),
               QStringLiteral("00:00:01:000 a\uFFFD z\uFFFD"));
-    EXPECT_EQ(list->Items().data(list->Items().index(1), Qt::DisplayRole).toString(),
-              QStringLiteral("00:00:02:000 日本"));
+    EXPECT_EQ(view.model()->index(1, 0).data(Qt::DisplayRole).toString(), QStringLiteral("00:00:02:000 日本"));
     QTest::qWait(1);  // painted
     EXPECT_EQ(list->Items().Strings(0), line);
     EXPECT_EQ(list->Items().Lines().size(), 2u);
@@ -134,15 +137,15 @@ TEST_F(ListBox, RowsAreTwelvePixelsHighAndScrollOneByOne)
     std::vector<std::string> lines(30, "a");
     lines[1] = "\x93\xfa\x96\x7b";
     Fill(lines);
-    EXPECT_TRUE(list->uniformItemSizes());
+    EXPECT_TRUE(view.uniformItemSizes());
     for (int row = 0; row < 3; ++row)
-        EXPECT_EQ(list->visualRect(list->Items().index(row)).height(), 12);
-    EXPECT_EQ(list->visualRect(list->Items().index(2)).top(), 24);
+        EXPECT_EQ(view.visualRect(view.model()->index(row, 0)).height(), 12);
+    EXPECT_EQ(view.visualRect(view.model()->index(2, 0)).top(), 24);
 
     QTest::qWait(1);  // laid out
-    EXPECT_EQ(list->verticalScrollBar()->singleStep(), 12);
-    list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(list->indexAt({5, 1}).row(), 1);
+    EXPECT_EQ(view.verticalScrollBar()->singleStep(), 12);
+    view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(view.indexAt({5, 1}).row(), 1);
 }
 
 }  // namespace

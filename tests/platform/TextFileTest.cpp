@@ -1,11 +1,12 @@
 #include "platform/Controls.h"
-#include "platform/Cp932.h"
 #include "platform/Exception.h"
 #include "platform/FileIo.h"
-#include "tests/support/Files.h"
 #include "platform/Form.h"
+#include "platform/qt/Native.h"
+#include "tests/support/Files.h"
 
 #include <QIdentityProxyModel>
+#include <QListView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -368,19 +369,21 @@ TEST(ListBoxFile, ALoadedListIsDecodedOnlyWhereTheViewShowsIt)
     WriteBytes(dir.filePath("big.txt"), text);
 
     TForm form;
-    form.resize(240, 210);
+    QWidget& window = platform::qt::Window(form);
+    window.resize(240, 210);
     auto* list = new TListBox(&form);
     list->SetBounds(3, 104, 223, 73);
     list->SetItemHeight(12);
+    QListView& view = platform::qt::Widget(*list);
     DisplayCount count;
-    count.setSourceModel(&list->Items());
-    list->setModel(&count);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    count.setSourceModel(view.model());
+    view.setModel(&count);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     list->Items().LoadFromFile(Native(dir.filePath("big.txt")));
     QTest::qWait(50);
-    list->scrollToBottom();
+    view.scrollToBottom();
     QTest::qWait(50);
 
     EXPECT_EQ(list->Items().Count(), 200'000);

@@ -1,10 +1,13 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
-#include "tests/support/Support.h"
 #include "platform/Timer.h"
+#include "platform/qt/Native.h"
+#include "tests/support/Support.h"
 
 #include <QAccessible>
+#include <QLabel>
+#include <QWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -16,6 +19,14 @@
 namespace {
 
 using testing_support::FakeTicks;
+
+// Hides the form's window and waits until the window system has it unseen.
+void Hide(TForm& form)
+{
+    QWidget& window = platform::qt::Window(form);
+    window.hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.windowHandle() || !window.windowHandle()->isExposed(); }));
+}
 
 // A form whose timer writes the tick count into a label, as a clock does.
 class TimerOnAForm : public ::testing::Test {
@@ -78,7 +89,7 @@ TEST_P(TimerOutOfSight, RestsAndPaintsTheTimeOfNowWhenSeenAgain)
             return false;
         }
     } firstPaint;
-    label->installEventFilter(&firstPaint);
+    platform::qt::Widget(*label).installEventFilter(&firstPaint);
     GetParam().comeBack(*form);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !firstPaint.text.isEmpty(); }));
     EXPECT_EQ(firstPaint.text, "61005");
@@ -89,21 +100,23 @@ TEST_P(TimerOutOfSight, RestsAndPaintsTheTimeOfNowWhenSeenAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->Waking(); }));
     timer->SetEnabled(false);
     GetParam().comeBack(*form);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&platform::qt::Window(*form)));
     QCoreApplication::processEvents();
     EXPECT_FALSE(timer->Waking());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Window, TimerOutOfSight,
-    ::testing::Values(OutOfSight{"Hidden", [](TForm& f) { f.hide(); }, [](TForm& f) { f.show(); }},
-                      OutOfSight{"Minimised", [](TForm& f) { f.showMinimized(); }, [](TForm& f) { f.showNormal(); }}),
+    ::testing::Values(OutOfSight{"Hidden", [](TForm& f) { platform::qt::Window(f).hide(); },
+                                 [](TForm& f) { platform::qt::Window(f).show(); }},
+                      OutOfSight{"Minimised", [](TForm& f) { platform::qt::Window(f).showMinimized(); },
+                                 [](TForm& f) { platform::qt::Window(f).showNormal(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimerOnAForm, ATimerNotToldToRestKeepsTickingOutOfSight)
 {
     timer->SetEnabled(true);
-    form->hide();
+    platform::qt::Window(*form).hide();
     ticks.Advance(7);
     ASSERT_TRUE(QTest::qWaitFor([&] { return label->Caption() == "1007"; }));
     EXPECT_TRUE(timer->Waking());
@@ -117,8 +130,7 @@ TEST_F(TimerOnAForm, ATickIsDueOnceItsIntervalHasPassedOnTheTickCount)
 {
     timer->SetInterval(50);
     timer->SetPausedWhileHidden(true);
-    form->hide();  // no ticks of its own: only the due ones below
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->windowHandle() || !form->windowHandle()->isExposed(); }));
+    ASSERT_NO_FATAL_FAILURE(Hide(*form));  // no ticks of its own: only the due ones below
     timer->SetEnabled(true);
     ASSERT_FALSE(timer->Waking());
 
@@ -149,11 +161,10 @@ TEST_F(TimerOnAForm, ATickIsDueOnceItsIntervalHasPassedOnTheTickCount)
 TEST_F(TimerOnAForm, AScreenReaderGetsTheTextOfNowButNeverATickInsideAHandler)
 {
     timer->SetPausedWhileHidden(true);
-    form->hide();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->windowHandle() || !form->windowHandle()->isExposed(); }));
+    ASSERT_NO_FATAL_FAILURE(Hide(*form));
     timer->SetEnabled(true);
     ticks.Advance(20);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&platform::qt::Widget(*label));
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::StaticText);
     EXPECT_EQ(accessible->text(QAccessible::Name), "1020");

@@ -1,5 +1,6 @@
 #include "platform/Cp932.h"
 #include "records/RecordList.h"
+#include "platform/qt/Native.h"
 #include "tests/support/Support.h"
 #include "app/Unit1.h"
 
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+using platform::qt::Widget;
+using platform::qt::Window;
 
 using testing_support::FakeTicks;
 using testing_support::ModalAnswers;
@@ -46,25 +50,25 @@ protected:
     // anything else through an input method's commit.
     void Type(const char* utf8)
     {
-        form->Edit1->setFocus();
-        form->Edit1->selectAll();
-        QTest::keyClick(form->Edit1, Qt::Key_Delete);
+        Widget(*form->Edit1).setFocus();
+        Widget(*form->Edit1).selectAll();
+        QTest::keyClick(&Widget(*form->Edit1), Qt::Key_Delete);
         const QString text = QString::fromUtf8(utf8);
         bool ascii = true;
         for (QChar c : text)
             ascii = ascii && c.unicode() < 0x80;
         if (ascii) {
-            QTest::keyClicks(form->Edit1, text);
+            QTest::keyClicks(&Widget(*form->Edit1), text);
             return;
         }
         QInputMethodEvent preedit(QStringLiteral("よみ"), {});
-        QApplication::sendEvent(form->Edit1, &preedit);
+        QApplication::sendEvent(&Widget(*form->Edit1), &preedit);
         QInputMethodEvent commit;
         commit.setCommitString(text);
-        QApplication::sendEvent(form->Edit1, &commit);
+        QApplication::sendEvent(&Widget(*form->Edit1), &commit);
     }
 
-    void Click(TButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void Click(TButton* button) { QTest::mouseClick(&Widget(*button), Qt::LeftButton); }
 
     void Add(const char* utf8)
     {
@@ -75,10 +79,10 @@ protected:
     // As the user does it: a click on the row.
     void Select(int row)
     {
-        const QModelIndex index = form->ListBox1->Items().index(row);
-        form->ListBox1->scrollTo(index);
-        QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {},
-                          form->ListBox1->visualRect(index).center());
+        const QModelIndex index = Widget(*form->ListBox1).model()->index(row, 0);
+        Widget(*form->ListBox1).scrollTo(index);
+        QTest::mouseClick(Widget(*form->ListBox1).viewport(), Qt::LeftButton, {},
+                          Widget(*form->ListBox1).visualRect(index).center());
     }
 
     const std::vector<std::string>& Lines() const { return form->ListBox1->Items().Lines(); }
@@ -205,9 +209,9 @@ TEST_P(RecordSequence, ButtonsFollowEachOperation)
         EXPECT_EQ(form->ListBox1->ItemIndex(), step.selected);
         EXPECT_EQ(Offered(), step.offered);
         if (step.focus) {
-            QWidget* expected = std::string(step.focus) == "Edit1" ? static_cast<QWidget*>(form->Edit1)
-                                                                   : form->Button4;
-            EXPECT_EQ(QApplication::focusWidget(), expected);
+            const TControl& expected = std::string(step.focus) == "Edit1" ? static_cast<TControl&>(*form->Edit1)
+                                                                          : *form->Button4;
+            EXPECT_EQ(QApplication::focusWidget(), &Widget(expected));
         }
         // The clock's own buttons are not the records' business.
         EXPECT_EQ(form->Button1->Caption(), caption);
@@ -224,13 +228,13 @@ INSTANTIATE_TEST_SUITE_P(Clock, RecordSequence, ::testing::Values(false, true),
 TEST_F(RecordWindow, AddHoldsTheDisplayedTimeAndTheNameAsTyped)
 {
     ShowTime(3'723'456);
-    form->ListBox1->setFocus();
+    Widget(*form->ListBox1).setFocus();
     Add(" lap: 1 ");
     Add("計測〜");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"01:02:03:456  lap: 1 ", "01:02:03:456 " + Bytes("計測～")}));
-    EXPECT_EQ(form->Edit1->text(), QString());
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
-    EXPECT_EQ(form->ListBox1->Items().data(form->ListBox1->Items().index(1), Qt::DisplayRole).toString(),
+    EXPECT_EQ(Widget(*form->Edit1).text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), &Widget(*form->Edit1));
+    EXPECT_EQ(Widget(*form->ListBox1).model()->index(1, 0).data(Qt::DisplayRole).toString(),
               QStringLiteral("01:02:03:456 計測～"));
 }
 
@@ -280,11 +284,11 @@ TEST_F(RecordWindow, ANameAlreadyInTheListIsRefusedByteForByte)
             expected.push_back("00:00:00:000 " + Bytes(c.typed));
             EXPECT_EQ(Lines(), expected);
             EXPECT_TRUE(answers.boxes.empty());
-            EXPECT_EQ(form->Edit1->text(), QString());
+            EXPECT_EQ(Widget(*form->Edit1).text(), QString());
         } else {
             EXPECT_EQ(Lines(), c.lines);
             EXPECT_EQ(answers.Texts(), QStringList{"already existing int list"});
-            EXPECT_EQ(form->Edit1->text(), QString::fromUtf8(c.typed));
+            EXPECT_EQ(Widget(*form->Edit1).text(), QString::fromUtf8(c.typed));
             EXPECT_EQ(Offered(), offered);
         }
     }
@@ -296,17 +300,17 @@ TEST_F(RecordWindow, AnAddThatFailsChangesNothingAndSaysNothing)
     // Texts the field would have refused, put there behind its back: one has
     // no narrow form, the other would not stay one line; no record can be
     // made of either.
-    form->Edit1->setValidator(nullptr);
+    Widget(*form->Edit1).setValidator(nullptr);
     for (const QString& text : {QStringLiteral("é"), QStringLiteral("cut\nhere")}) {
         SCOPED_TRACE(text.toStdString());
         {
-            const QSignalBlocker behindItsBack(form->Edit1);
-            form->Edit1->setText(text);
+            const QSignalBlocker behindItsBack(&Widget(*form->Edit1));
+            Widget(*form->Edit1).setText(text);
         }
         Click(form->Button3);
         EXPECT_TRUE(answers.boxes.empty());
         EXPECT_EQ(Names(), "a");
-        EXPECT_EQ(form->Edit1->text(), text);
+        EXPECT_EQ(Widget(*form->Edit1).text(), text);
         EXPECT_EQ(Offered(), "delete save clear");
     }
 }
@@ -318,9 +322,9 @@ TEST_F(RecordWindow, APastedLineEndStaysOutOfTheRecordAndItsFile)
     const QString file = dir.filePath("laps.txt");
     ShowTime(61'005);
     for (const char* copied : {"lap 1\n", "cut\nhere", "\r\nrow\t2\r\n"}) {
-        form->Edit1->setFocus();
+        Widget(*form->Edit1).setFocus();
         QApplication::clipboard()->setText(QString::fromUtf8(copied));
-        form->Edit1->paste();
+        Widget(*form->Edit1).paste();
         Click(form->Button3);
     }
     const std::vector<std::string> added{"00:01:01:005 lap 1", "00:01:01:005 cuthere", "00:01:01:005 row 2"};
@@ -343,9 +347,9 @@ TEST_F(RecordWindow, NothingIsSelectedAfterDeleteOrClearEvenWhenTheListGetsFocus
     Click(form->Button4);
     EXPECT_EQ(Names(), "a c");
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
-    form->Button3->setFocus();
-    QTest::keyClick(form->Button3, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), form->ListBox1);
+    Widget(*form->Button3).setFocus();
+    QTest::keyClick(&Widget(*form->Button3), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &Widget(*form->ListBox1));
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
     // Up and down have nothing to move.
     Click(form->Button6);
@@ -355,8 +359,8 @@ TEST_F(RecordWindow, NothingIsSelectedAfterDeleteOrClearEvenWhenTheListGetsFocus
 
     Select(0);
     Click(form->Button9);
-    form->Button3->setFocus();
-    QTest::keyClick(form->Button3, Qt::Key_Tab);
+    Widget(*form->Button3).setFocus();
+    QTest::keyClick(&Widget(*form->Button3), Qt::Key_Tab);
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
     Add("d");
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
@@ -366,7 +370,7 @@ TEST_F(RecordWindow, ARecordThatDoesNotDecodeIsShownVisiblyAndKeptAsItIs)
 {
     const std::string odd = "00:00:01:000 \x81\x20\xff";
     form->ListBox1->Items().Assign({odd, "00:00:02:000 b"});
-    EXPECT_EQ(form->ListBox1->Items().data(form->ListBox1->Items().index(0), Qt::DisplayRole).toString(),
+    EXPECT_EQ(Widget(*form->ListBox1).model()->index(0, 0).data(Qt::DisplayRole).toString(),
               QStringLiteral("00:00:01:000 \uFFFD \uFFFD"));
     form->Button5->SetEnabled(true);
     form->Button6->SetEnabled(true);

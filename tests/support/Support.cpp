@@ -1,5 +1,8 @@
 #include "tests/support/Support.h"
 
+#include "platform/Form.h"
+#include "platform/qt/Native.h"
+
 #include <QComboBox>
 #include <QTest>
 
@@ -7,7 +10,7 @@ namespace testing_support {
 
 ModalAnswers::ModalAnswers()
 {
-    previous_ = platform::SetModalRunner([this](QDialog& dialog) -> int {
+    previous_ = platform::qt::SetModalRunner([this](QDialog& dialog) -> int {
         if (whileOpen)
             whileOpen();
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
@@ -37,7 +40,7 @@ ModalAnswers::ModalAnswers()
 
 ModalAnswers::~ModalAnswers()
 {
-    platform::SetModalRunner(std::move(previous_));
+    platform::qt::SetModalRunner(std::move(previous_));
 }
 
 QStringList ModalAnswers::Texts() const
@@ -63,6 +66,11 @@ void ShowActive(QWidget& widget)
     widget.show();
     widget.activateWindow();
     (void)QTest::qWaitForWindowActive(&widget);
+}
+
+void ShowActive(const TForm& form)
+{
+    ShowActive(platform::qt::Window(form));
 }
 
 }  // namespace testing_support

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/qt/Modal.h"
 #include "platform/TickCount.h"
+#include "platform/qt/Modal.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class TForm;
 
 namespace testing_support {
 
@@ -56,7 +58,7 @@ public:
     std::function<void()> whileOpen;
 
 private:
-    platform::ModalRunner previous_;
+    platform::qt::ModalRunner previous_;
 };
 
 // Drives platform::GetTickCount() for as long as it lives.
@@ -75,8 +77,9 @@ private:
     platform::TickSource previous_;
 };
 
-// Shows the widget and waits until it is the active window, so focus can be
-// checked.
+// Shows the widget (or the form's window) and waits until it is the active
+// window, so focus can be checked.
 void ShowActive(QWidget& widget);
+void ShowActive(const TForm& form);
 
 }  // namespace testing_support
