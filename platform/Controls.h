@@ -77,7 +77,9 @@ public:
 
     std::string Text() const;
     void SetText(const std::string& text);
-    void Clear() { SetText({}); }
+    // Empties the field as the user's own deleting would: what the field
+    // offers to undo stays.
+    void Clear();
     // 0 means no limit.
     int MaxLength() const { return maxBytes_; }
     void SetMaxLength(int bytes);

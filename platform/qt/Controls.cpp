@@ -468,6 +468,13 @@ void TEdit::SetText(const std::string& text)
     NativeOf<EditWidget>(*this).setText(platform::qt::Decode(text));
 }
 
+void TEdit::Clear()
+{
+    // Unlike setText, keeps the undo history: Ctrl+Z brings back a name that
+    // add has just taken.
+    NativeOf<EditWidget>(*this).clear();
+}
+
 void TEdit::SetMaxLength(int bytes)
 {
     maxBytes_ = bytes;
