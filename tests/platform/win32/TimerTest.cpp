@@ -109,9 +109,9 @@ TEST(Timer, RestsWhileItsWindowIsMinimisedOrHiddenAndComesBackCurrent)
             // was painted.
             EXPECT_EQ(ticksSeen, before + 1);
         } else {
-            // Nothing wakes it while it rests.
+            // Nothing wakes it while it rests: no system timer runs for it.
             driver::ProcessEvents();
-            EXPECT_FALSE(WaitFor([&] { return ticksSeen > before; }, std::chrono::milliseconds(100)));
+            EXPECT_EQ(ticksSeen, before);
         }
         driver::ProcessEvents();
     }

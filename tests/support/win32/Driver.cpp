@@ -135,7 +135,7 @@ void Show(TForm& form)
     SetActiveWindow(window);
     win32_support::WaitFor([window] {
         HWND focus = GetFocus();
-        return IsWindowVisible(window) && GetActiveWindow() == window && focus && IsChild(window, focus);
+        return IsWindowVisible(window) && GetActiveWindow() == window && (focus == window || IsChild(window, focus));
     });
 }
 
