@@ -64,8 +64,11 @@ protected:
     std::string Names() const
     {
         std::string names;
-        for (const std::string& line : form->ListBox1->Items().Lines())
-            names += (names.empty() ? "" : " ") + line.substr(13);
+        for (const std::string& line : form->ListBox1->Items().Lines()) {
+            if (!names.empty())
+                names += ' ';
+            names += line.substr(13);
+        }
         return names;
     }
 
@@ -78,8 +81,11 @@ protected:
         };
         std::string offered;
         for (const auto& [button, name] : buttons)
-            if (button->Enabled())
-                offered += (offered.empty() ? "" : " ") + std::string(name);
+            if (button->Enabled()) {
+                if (!offered.empty())
+                    offered += ' ';
+                offered += name;
+            }
         return offered;
     }
 

@@ -101,30 +101,31 @@ TEST(FileDialog, CancelIsFalseAndAFailureThrows)
 }
 
 // The system's own dialog, closed as a user closes it.
+bool g_dialogSeen = false;
+
+LRESULT CALLBACK CancelDialog(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE) {
+        char name[16] = {};
+        GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name);
+        if (std::strcmp(name, "#32770") == 0 && !g_dialogSeen) {
+            g_dialogSeen = true;
+            PostMessageA(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDCANCEL, 0);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 TEST(FileDialog, TheSystemDialogCancelledGivesFalse)
 {
-    static bool seen = false;
-    seen = false;
-    HHOOK hook = SetWindowsHookExA(
-        WH_CBT,
-        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
-            if (code == HCBT_ACTIVATE) {
-                char name[16] = {};
-                GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name);
-                if (std::strcmp(name, "#32770") == 0 && !seen) {
-                    seen = true;
-                    PostMessageA(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDCANCEL, 0);
-                }
-            }
-            return CallNextHookEx(nullptr, code, wParam, lParam);
-        },
-        nullptr, GetCurrentThreadId());
+    g_dialogSeen = false;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, CancelDialog, nullptr, GetCurrentThreadId());
     TOpenDialog dialog(nullptr);
     dialog.SetFilter("Text (*.txt)|*.txt");
     dialog.SetFileMustExist(true);
     const bool confirmed = dialog.Execute();
     UnhookWindowsHookEx(hook);
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(g_dialogSeen);
     EXPECT_FALSE(confirmed);
 }
 

@@ -203,8 +203,11 @@ std::string ShownText(const TControl& control)
     // A list box of ours holds no text of its own: it draws its items.
     if (const auto* list = dynamic_cast<const TListBox*>(&control)) {
         std::string rows;
-        for (const std::string& line : list->Items().Lines())
-            rows += (rows.empty() ? "" : "\n") + line;
+        for (const std::string& line : list->Items().Lines()) {
+            if (!rows.empty())
+                rows += '\n';
+            rows += line;
+        }
         return rows;
     }
     return win32_support::Text(platform::win32::Handle(control));
