@@ -20,11 +20,13 @@ probe=$linux/tests/smoke/x11_probe
 
 source "$here/../scripts/xvfb.sh"
 xvfb_start
-WINEPREFIX=${WINEPREFIX:-$(mktemp -d)}
-export WINEPREFIX
+# A prefix of its own, with wine's windows as a desktop has them: the probe
+# closes the window as a window manager does.
+WINEPREFIX=$(mktemp -d)
+export WINEPREFIX KETRALUNE_WINE_MANAGED=1
 wineserver=/usr/lib/wine/wineserver
 [[ -x $wineserver ]] || wineserver=$(command -v wineserver)
-trap '"$wineserver" -k 2>/dev/null || true; xvfb_stop' EXIT
+trap '"$wineserver" -k 2>/dev/null || true; "$wineserver" -w 2>/dev/null || true; rm -rf "$WINEPREFIX"; xvfb_stop' EXIT
 "$here/../scripts/wine-run" wineboot >/dev/null 2>&1
 
 linux_results=$(mktemp)

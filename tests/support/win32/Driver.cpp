@@ -20,14 +20,23 @@ namespace {
 
 void PostClick(HWND window, POINT inWindow)
 {
+    // Where the mouse lands in the window: a disabled or hidden control is
+    // passed over, and the click goes to what is under it. Only this
+    // program's window is hit-tested, so no other program's window that
+    // happens to lie on top can take the click.
+    HWND form = GetAncestor(window, GA_ROOT);
     POINT point = inWindow;
-    ClientToScreen(window, &point);
-    // Where the mouse lands: a disabled or hidden control is passed over,
-    // and the click goes to what is under it.
-    HWND target = WindowFromPoint(point);
-    if (!target)
-        return;
-    ScreenToClient(target, &point);
+    MapWindowPoints(window, form, &point, 1);
+    HWND target = form;
+    for (;;) {
+        POINT inTarget = point;
+        MapWindowPoints(form, target, &inTarget, 1);
+        HWND child = ChildWindowFromPointEx(target, inTarget, CWP_SKIPDISABLED | CWP_SKIPINVISIBLE);
+        if (!child || child == target)
+            break;
+        target = child;
+    }
+    MapWindowPoints(form, target, &point, 1);
     const LPARAM where = MAKELPARAM(point.x, point.y);
     PostMessageW(target, WM_MOUSEMOVE, 0, where);
     PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, where);
