@@ -1,0 +1,409 @@
+// The application's behaviour as its user meets it, through the window
+// driver: the same test on every backend.
+#include "app/Unit1.h"
+#include "platform/Application.h"
+#include "platform/Cp932.h"
+#include "platform/TickCount.h"
+#include "tests/support/Driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using driver::ModalAnswers;
+
+// Drives platform::GetTickCount() for as long as it lives.
+class DrivenTicks {
+public:
+    explicit DrivenTicks(std::uint32_t start) : now_(std::make_shared<std::uint32_t>(start))
+    {
+        previous_ = platform::SetTickSource([now = now_] { return *now; });
+    }
+    ~DrivenTicks() { platform::SetTickSource(std::move(previous_)); }
+    DrivenTicks(const DrivenTicks&) = delete;
+    DrivenTicks& operator=(const DrivenTicks&) = delete;
+
+    void Advance(std::uint32_t ms) { *now_ += ms; }
+
+private:
+    std::shared_ptr<std::uint32_t> now_;
+    platform::TickSource previous_;
+};
+
+class Behaviour : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>();
+        form->DoCreate();
+        driver::Show(*form);
+    }
+
+    std::string Time() const
+    {
+        return driver::ShownText(*form->Label1) + ":" + driver::ShownText(*form->Label2) + ":"
+               + driver::ShownText(*form->Label3) + ":" + driver::ShownText(*form->Label4);
+    }
+
+    void Add(const char* name)
+    {
+        driver::Type(*form->Edit1, name);
+        driver::Click(*form->Button3);
+    }
+
+    // The records' names, in list order, separated by blanks.
+    std::string Names() const
+    {
+        std::string names;
+        for (const std::string& line : form->ListBox1->Items().Lines()) {
+            if (!names.empty())
+                names += ' ';
+            names += line.substr(13);
+        }
+        return names;
+    }
+
+    // The record buttons that are enabled.
+    std::string Offered() const
+    {
+        const std::pair<TButton*, const char*> buttons[] = {
+            {form->Button4, "delete"}, {form->Button5, "up"},    {form->Button6, "down"},
+            {form->Button7, "save"},   {form->Button9, "clear"},
+        };
+        std::string offered;
+        for (const auto& [button, name] : buttons)
+            if (button->Enabled()) {
+                if (!offered.empty())
+                    offered += ' ';
+                offered += name;
+            }
+        return offered;
+    }
+
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : answers.Boxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    DrivenTicks ticks{10'000};
+    ModalAnswers answers;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Behaviour, StartsAtRestWithOnlyStartAddAndLoadOffered)
+{
+    EXPECT_EQ(Time(), "00:00:00:000");
+    EXPECT_EQ(driver::ShownText(*form->Button1), "start");
+    EXPECT_EQ(driver::ShownText(*form->Edit1), "");
+    EXPECT_EQ(form->ListBox1->Items().Count(), 0);
+    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    for (TButton* button : {form->Button1, form->Button3, form->Button8})
+        EXPECT_TRUE(button->Enabled()) << button->Caption();
+    for (TButton* button : {form->Button2, form->Button4, form->Button5, form->Button6, form->Button7, form->Button9})
+        EXPECT_FALSE(button->Enabled()) << button->Caption();
+}
+
+// Start, stop and init in turn; the display is read right after each click,
+// before any tick of the timer could come: what it shows is the click's.
+TEST_F(Behaviour, TheClockRunsFromTheStartClickToTheStopClickAndInitResetsIt)
+{
+    struct Step {
+        std::uint32_t wait;  // ms since the step before
+        TButton* TForm1::*button;
+        const char* time;  // shown after the click
+        const char* caption;
+        bool init;
+    };
+    const Step steps[] = {
+        {500, &TForm1::Button1, "00:00:00:000", "stop", false},  // time before the start is not counted
+        {1'234, &TForm1::Button1, "00:00:01:234", "start", true},
+        {5'000, &TForm1::Button1, "00:00:01:234", "stop", false},  // paused time is not counted
+        {61'001, &TForm1::Button1, "00:01:02:235", "start", true},
+        {7, &TForm1::Button2, "00:00:00:000", "start", false},
+        {3, &TForm1::Button1, "00:00:00:000", "stop", false},
+        {3'600'000, &TForm1::Button1, "01:00:00:000", "start", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.time);
+        ticks.Advance(step.wait);
+        driver::Click(*(form.get()->*step.button));
+        EXPECT_EQ(Time(), step.time);
+        EXPECT_EQ(driver::ShownText(*form->Button1), step.caption);
+        EXPECT_EQ(form->Button2->Enabled(), step.init);
+    }
+    EXPECT_TRUE(answers.Boxes().empty());
+}
+
+TEST_F(Behaviour, InitHandsTheFocusToStart)
+{
+    driver::Click(*form->Button1);
+    ticks.Advance(10);
+    driver::Click(*form->Button1);
+    driver::Click(*form->Button2);
+    EXPECT_TRUE(driver::HasFocus(*form->Button1));
+    EXPECT_FALSE(form->Button2->Enabled());
+}
+
+// A record holds the time of the click on add, not of the last tick.
+TEST_F(Behaviour, ARecordHoldsTheTimeOfTheClick)
+{
+    driver::Click(*form->Button1);
+    driver::Type(*form->Edit1, "lap");
+    ticks.Advance(3'723'456);
+    driver::Click(*form->Button3);
+    ASSERT_EQ(form->ListBox1->Items().Count(), 1);
+    EXPECT_EQ(form->ListBox1->Items().Strings(0), "01:02:03:456 lap");
+    EXPECT_EQ(driver::ShownText(*form->Edit1), "");
+    EXPECT_TRUE(driver::HasFocus(*form->Edit1));
+}
+
+struct Step {
+    // "add NAME", "refuse NAME" (a name already there), "select ROW",
+    // "delete", "up", "down" or "clear"
+    const char* action;
+    const char* names;  // the records' names afterwards, in list order
+    int selected;
+    const char* offered;  // the record buttons enabled afterwards
+};
+
+const char kAll[] = "delete up down save clear";
+
+// Every record operation in turn, with the buttons each one leaves enabled.
+const Step kSteps[] = {
+    {"add a", "a", -1, "delete save clear"},
+    {"add b", "a b", -1, kAll},
+    // Up, down and delete are offered with nothing selected, and do nothing.
+    {"up", "a b", -1, kAll},
+    {"down", "a b", -1, kAll},
+    {"delete", "a b", -1, kAll},
+    {"add c", "a b c", -1, kAll},
+    {"refuse b", "a b c", -1, kAll},
+    {"select 0", "a b c", 0, kAll},
+    {"up", "a b c", 0, kAll},
+    {"down", "b a c", 1, kAll},
+    {"down", "b c a", 2, kAll},
+    {"down", "b c a", 2, kAll},
+    {"up", "b a c", 1, kAll},
+    {"add d", "b a c d", 1, kAll},
+    {"delete", "b c d", -1, kAll},
+    {"select 2", "b c d", 2, kAll},
+    {"delete", "b c", -1, kAll},
+    {"select 1", "b c", 1, kAll},
+    {"delete", "b", -1, "delete save clear"},
+    {"select 0", "b", 0, "delete save clear"},
+    // Emptied by deletion: save and clear stay on offer.
+    {"delete", "", -1, "save clear"},
+    {"add e", "e", -1, "delete save clear"},
+    {"add f", "e f", -1, kAll},
+    {"select 1", "e f", 1, kAll},
+    {"clear", "", -1, ""},
+    {"add g", "g", -1, "delete save clear"},
+    {"clear", "", -1, ""},
+};
+
+class RecordSequence : public Behaviour, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordSequence, ButtonsFollowEachOperation)
+{
+    const bool running = GetParam();
+    if (running)
+        driver::Click(*form->Button1);
+    const std::string caption = form->Button1->Caption();
+    ASSERT_EQ(caption, running ? "stop" : "start");
+    const bool initOffered = form->Button2->Enabled();
+
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.action);
+        std::istringstream action(step.action);
+        std::string verb, argument;
+        action >> verb >> argument;
+        ticks.Advance(1'000);
+        if (verb == "add") {
+            Add(argument.c_str());
+            EXPECT_EQ(form->ListBox1->Items().Lines().back(), Time() + " " + argument);
+            EXPECT_TRUE(driver::HasFocus(*form->Edit1));
+        } else if (verb == "refuse") {
+            Add(argument.c_str());
+            EXPECT_EQ(Texts(), std::vector<std::string>{"already existing int list"});
+            // The name stays for the user to change.
+            EXPECT_EQ(form->Edit1->Text(), argument);
+            form->Edit1->Clear();
+        } else if (verb == "select") {
+            driver::SelectRow(*form->ListBox1, std::stoi(argument));
+        } else {
+            TButton* button = verb == "delete" ? form->Button4
+                              : verb == "up"   ? form->Button5
+                              : verb == "down" ? form->Button6
+                                               : form->Button9;
+            driver::Click(*button);
+        }
+        EXPECT_EQ(Names(), step.names);
+        EXPECT_EQ(form->ListBox1->ItemIndex(), step.selected);
+        EXPECT_EQ(Offered(), step.offered);
+        // The clock's own buttons are not the records' business.
+        EXPECT_EQ(form->Button1->Caption(), caption);
+        EXPECT_EQ(form->Button2->Enabled(), initOffered);
+        EXPECT_TRUE(form->Button3->Enabled());
+        EXPECT_TRUE(form->Button8->Enabled());
+    }
+    EXPECT_EQ(answers.Boxes().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, RecordSequence, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Running" : "Paused"; });
+
+TEST_F(Behaviour, EveryMessageIsCaptionedWithTheTitleAndHasNoIcon)
+{
+    driver::Click(*form->Button3);
+    Add("x");
+    Add("x");
+    ASSERT_EQ(answers.Boxes().size(), 2u);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"please input data name", "already existing int list"}));
+    for (const auto& box : answers.Boxes()) {
+        EXPECT_EQ(box.caption, "Ketralune");
+        EXPECT_FALSE(box.errorIcon);
+    }
+    EXPECT_EQ(Names(), "x");
+}
+
+// The field takes at most 20 bytes of narrow text, a double-byte character
+// counting two; what does not fit is refused whole, and a line break never
+// enters.
+TEST_F(Behaviour, TheNameFieldKeepsTwentyBytesOnOneLine)
+{
+    struct Case {
+        const char* typed;  // UTF-8
+        const char* kept;   // UTF-8
+    };
+    const Case cases[] = {
+        {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},
+        {"ラップ一二三四五六七八九十", "ラップ一二三四五六七"},
+        {"abcdefghijklmnopqrsあ", "abcdefghijklmnopqrs"},
+        {"lap\r\n1\ttwo", "lap1 two"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->Edit1->Clear();
+        driver::Type(*form->Edit1, c.typed);
+        EXPECT_EQ(form->Edit1->Text(), platform::Cp932FromUtf8(c.kept));
+    }
+}
+
+TEST_F(Behaviour, EnterAndEscapePressNothing)
+{
+    driver::Type(*form->Edit1, "name");
+    TControl* controls[] = {form->Edit1, form->Button1, form->Button3, form->Button8, form->ListBox1};
+    for (TControl* control : controls) {
+        control->SetFocus();
+        driver::Press(*control, driver::Key::Enter);
+        driver::Press(*control, driver::Key::Escape);
+    }
+    EXPECT_EQ(form->ListBox1->Items().Count(), 0);
+    EXPECT_EQ(form->Button1->Caption(), "start");
+    EXPECT_EQ(form->Edit1->Text(), "name");
+    EXPECT_TRUE(answers.Boxes().empty());
+    EXPECT_TRUE(answers.FileDialogs().empty());
+}
+
+class RecordFiles : public Behaviour {
+protected:
+    void SetUp() override
+    {
+        Behaviour::SetUp();
+        folder = std::filesystem::temp_directory_path()
+                 / ("ketralune-behaviour-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+                    + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::string Path(const char* name) const { return (folder / name).string(); }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(RecordFiles, SaveThenLoadGivesTheListBackAndOffersWhatItsCountAllows)
+{
+    Add("a");
+    Add("b");
+    const std::vector<std::string> saved = form->ListBox1->Items().Lines();
+    answers.AnswerFile(Path("laps.txt"));
+    driver::Click(*form->Button7);
+    std::ifstream file(folder / "laps.txt", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(bytes, saved[0] + "\r\n" + saved[1] + "\r\n");
+
+    driver::Click(*form->Button9);
+    EXPECT_EQ(Offered(), "");
+    answers.AnswerFile(Path("laps.txt"));
+    driver::Click(*form->Button8);
+    EXPECT_EQ(form->ListBox1->Items().Lines(), saved);
+    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    EXPECT_EQ(Offered(), kAll);
+
+    ASSERT_EQ(answers.FileDialogs().size(), 2u);
+    EXPECT_TRUE(answers.FileDialogs()[0].save);
+    EXPECT_FALSE(answers.FileDialogs()[1].save);
+    for (const auto& dialog : answers.FileDialogs())
+        EXPECT_EQ(dialog.defaultExt, "txt");
+    EXPECT_TRUE(answers.Boxes().empty());
+}
+
+TEST_F(RecordFiles, CancelChangesNothing)
+{
+    Add("a");
+    answers.AnswerFile(std::nullopt);
+    driver::Click(*form->Button7);
+    answers.AnswerFile(std::nullopt);
+    driver::Click(*form->Button8);
+    EXPECT_EQ(Names(), "a");
+    EXPECT_EQ(answers.FileDialogs().size(), 2u);
+    EXPECT_TRUE(answers.Boxes().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST_F(RecordFiles, AFailureSaysSoAndKeepsTheList)
+{
+    Add("a");
+    const std::string missingFolder = (folder / "no such folder" / "laps.txt").string();
+    const std::string aFolder = folder.string();
+    struct Case {
+        TButton* TForm1::*button;
+        std::string file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&TForm1::Button7, missingFolder, "saving failed"},
+        {&TForm1::Button7, aFolder, "saving failed"},
+        {&TForm1::Button8, Path("missing.txt"), "loading failed"},
+        {&TForm1::Button8, aFolder, "loading failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const size_t before = answers.Boxes().size();
+        answers.AnswerFile(c.file);
+        driver::Click(*(form.get()->*c.button));
+        ASSERT_EQ(answers.Boxes().size(), before + 1);
+        EXPECT_EQ(answers.Boxes().back().text, c.message);
+        EXPECT_EQ(answers.Boxes().back().caption, "Ketralune");
+        EXPECT_EQ(Names(), "a");
+    }
+}
+
+}  // namespace
