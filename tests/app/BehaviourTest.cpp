@@ -382,7 +382,9 @@ TEST_F(RecordFiles, AFailureSaysSoAndKeepsTheList)
 {
     Add("a");
     const std::string missingFolder = (folder / "no such folder" / "laps.txt").string();
-    const std::string aFolder = folder.string();
+    // A folder whose name a file dialog leaves as it is (it has an extension).
+    const std::string aFolder = Path("folder.txt");
+    std::filesystem::create_directory(aFolder);
     struct Case {
         TButton* TForm1::*button;
         std::string file;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QInputMethodEvent>
 #include <QTest>
 
 namespace driver {
@@ -57,14 +58,17 @@ void Type(TEdit& edit, std::string_view utf8)
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c.unicode() < 0x80) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
             QTest::keyClick(&field, static_cast<char>(c.unicode()));
             continue;
         }
-        // A key that has no key code of its own, as a keyboard layout gives
-        // it: the character comes with the key press.
+        // A character that no plain key gives (a kana, a kanji, or a control
+        // character as another program sends it) reaches the field as an
+        // input method's commit.
         const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        QInputMethodEvent commit;
+        commit.setCommitString(text.mid(i, length));
+        QCoreApplication::sendEvent(&field, &commit);
         i += length - 1;
     }
 }
