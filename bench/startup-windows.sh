@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 runs=${1:-10}
 linux=${2:-$here/../build}
 windows=${3:-$here/../build-windows/x86_64}
-probe=$linux/tests/smoke/x11_probe
+probe=$linux/tools/x11_probe
 [[ -x $probe ]] || { echo "missing $probe: build the Linux tests" >&2; exit 1; }
 [[ -x $linux/ketralune ]] || { echo "missing $linux/ketralune" >&2; exit 1; }
 [[ -f $windows/ketralune.exe ]] || { echo "missing $windows/ketralune.exe" >&2; exit 1; }
