@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/Unit1.h"
 #include "platform/qt/Native.h"
+#include "tests/support/qt/Window.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -34,7 +35,12 @@ int DrawWindow(int argc, char** argv, const QString& shotPath)
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 2;
-    QTest::qWait(200);
+    // The shot is taken once the controls have been drawn, in one pass with
+    // the client area that holds them, and what was drawn has reached the
+    // X server.
+    if (!testing_support::PaintCount(platform::qt::Client(*form)).WaitForPaint()
+        || !testing_support::WaitForPostedEvents())
+        return 5;
     // Nothing is clipped: every caption fits inside its control.
     for (QWidget* control : platform::qt::Client(*form).findChildren<QWidget*>()) {
         QString text;

@@ -1,5 +1,7 @@
 #include "platform/qt/Native.h"
+#include "tests/support/Driver.h"
 #include "tests/support/Support.h"
+#include "tests/support/qt/Window.h"
 #include "app/Unit1.h"
 
 #include <QAccessible>
@@ -21,12 +23,11 @@ class RunControl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>();
-        form->DoCreate();
+        form = testing_support::Created<TForm1>();
         testing_support::ShowActive(*form);
     }
 
-    void Click(TButton* button) { QTest::mouseClick(&Widget(*button), Qt::LeftButton); }
+    void Click(TButton* button) { driver::Click(*button); }
 
     // Lets the running timer tick on its own until the display shows this.
     void WaitUntilShown(const std::string& time)
@@ -80,7 +81,11 @@ TEST_F(RunControl, StartAndStopBeforeAnyTimePassedChangeNothing)
     Click(form->Button1);
     Click(form->Button1);
     EXPECT_EQ(Shown(), "00:00:00.000");
-    EXPECT_EQ(form->Counter().Time, stopwatch::ElapsedTime{});
+    // Nothing was counted out of sight either: the next run starts from zero.
+    Click(form->Button1);
+    ticks.Advance(5);
+    Click(form->Button1);
+    EXPECT_EQ(Shown(), "00:00:00.005");
 }
 
 TEST_F(RunControl, InitResetsAPausedClockAndFocusesStart)
@@ -118,7 +123,7 @@ TEST_F(RunControl, ClicksReadTheTimeOfTheClickNotOfTheLastFrame)
     Click(form->Button1);
     ticks.Advance(2'000);
     WaitUntilShown("00:00:02.000");
-    QTest::keyClicks(&Widget(*form->Edit1), "lap");
+    driver::Type(*form->Edit1, "lap");
 
     ticks.Advance(7);  // less than a frame later, the user adds a record
     ASSERT_EQ(Shown(), "00:00:02.000") << "the display must be behind the click for this to show anything";
@@ -146,7 +151,9 @@ TEST_F(RunControl, MinimisedTheTimerRestsAndTheWindowComesBackCurrent)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer1->Waking(); }));
     EXPECT_TRUE(form->Timer1->Enabled());  // still running, only resting
     ticks.Advance(61'234);
-    QCoreApplication::processEvents();
+    // Nothing to wait for when nothing is to happen: the event loop has run
+    // past what was pending, and the display has stayed where it was.
+    ASSERT_TRUE(testing_support::WaitForPostedEvents());
     EXPECT_EQ(Shown(), "00:00:01.000");
 
     // What the time labels show the first time each is painted again.

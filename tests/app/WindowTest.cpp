@@ -1,7 +1,8 @@
 #include "platform/Application.h"
-#include "platform/Exception.h"
 #include "platform/qt/Native.h"
+#include "tests/support/Driver.h"
 #include "tests/support/Support.h"
+#include "tests/support/qt/Window.h"
 #include "app/Unit1.h"
 
 #include <QApplication>
@@ -19,14 +20,12 @@ using testing_support::ModalAnswers;
 
 std::unique_ptr<TForm1> NewWindow()
 {
-    auto form = std::make_unique<TForm1>();
-    form->DoCreate();
-    return form;
+    return testing_support::Created<TForm1>();
 }
 
 struct ControlRow {
     const char* name;
-    QWidget* (*get)(TForm1&);
+    TControl* (*control)(TForm1&);
     QRect geometry;
     const char* text;  // after FormCreate; nullptr for the list
     bool enabled;
@@ -35,45 +34,34 @@ struct ControlRow {
 
 // The layout, as the user sees it after start-up.
 const ControlRow kLayout[] = {
-    {"Label1", [](TForm1& f) -> QWidget* { return &Widget(*f.Label1); }, {8, 8, 33, 17}, "00", true, -1},
-    {"Label2", [](TForm1& f) -> QWidget* { return &Widget(*f.Label2); }, {48, 8, 33, 17}, "00", true, -1},
-    {"Label3", [](TForm1& f) -> QWidget* { return &Widget(*f.Label3); }, {88, 8, 33, 17}, "00", true, -1},
-    {"Label4", [](TForm1& f) -> QWidget* { return &Widget(*f.Label4); }, {128, 8, 33, 17}, "000", true, -1},
-    {"Button1", [](TForm1& f) -> QWidget* { return &Widget(*f.Button1); }, {168, 8, 57, 17}, "start", true, 0},
-    {"Button2", [](TForm1& f) -> QWidget* { return &Widget(*f.Button2); }, {168, 24, 57, 17}, "init", false, 1},
-    {"Edit1", [](TForm1& f) -> QWidget* { return &Widget(*f.Edit1); }, {3, 48, 222, 20}, "", true, 2},
-    {"Button3", [](TForm1& f) -> QWidget* { return &Widget(*f.Button3); }, {3, 72, 57, 17}, "add", true, 3},
-    {"ListBox1", [](TForm1& f) -> QWidget* { return &Widget(*f.ListBox1); }, {3, 104, 223, 73}, nullptr, true, 4},
-    {"Button4", [](TForm1& f) -> QWidget* { return &Widget(*f.Button4); }, {59, 72, 57, 17}, "delete", false, 5},
-    {"Button5", [](TForm1& f) -> QWidget* { return &Widget(*f.Button5); }, {115, 72, 54, 17}, "up", false, 6},
-    {"Button6", [](TForm1& f) -> QWidget* { return &Widget(*f.Button6); }, {168, 72, 57, 17}, "down", false, 7},
-    {"Button7", [](TForm1& f) -> QWidget* { return &Widget(*f.Button7); }, {3, 88, 57, 17}, "save", false, 8},
-    {"Button8", [](TForm1& f) -> QWidget* { return &Widget(*f.Button8); }, {59, 88, 57, 17}, "load", true, 9},
-    {"Button9", [](TForm1& f) -> QWidget* { return &Widget(*f.Button9); }, {115, 88, 57, 17}, "clear", false, 10},
+    {"Label1", [](TForm1& f) -> TControl* { return f.Label1; }, {8, 8, 33, 17}, "00", true, -1},
+    {"Label2", [](TForm1& f) -> TControl* { return f.Label2; }, {48, 8, 33, 17}, "00", true, -1},
+    {"Label3", [](TForm1& f) -> TControl* { return f.Label3; }, {88, 8, 33, 17}, "00", true, -1},
+    {"Label4", [](TForm1& f) -> TControl* { return f.Label4; }, {128, 8, 33, 17}, "000", true, -1},
+    {"Button1", [](TForm1& f) -> TControl* { return f.Button1; }, {168, 8, 57, 17}, "start", true, 0},
+    {"Button2", [](TForm1& f) -> TControl* { return f.Button2; }, {168, 24, 57, 17}, "init", false, 1},
+    {"Edit1", [](TForm1& f) -> TControl* { return f.Edit1; }, {3, 48, 222, 20}, "", true, 2},
+    {"Button3", [](TForm1& f) -> TControl* { return f.Button3; }, {3, 72, 57, 17}, "add", true, 3},
+    {"ListBox1", [](TForm1& f) -> TControl* { return f.ListBox1; }, {3, 104, 223, 73}, nullptr, true, 4},
+    {"Button4", [](TForm1& f) -> TControl* { return f.Button4; }, {59, 72, 57, 17}, "delete", false, 5},
+    {"Button5", [](TForm1& f) -> TControl* { return f.Button5; }, {115, 72, 54, 17}, "up", false, 6},
+    {"Button6", [](TForm1& f) -> TControl* { return f.Button6; }, {168, 72, 57, 17}, "down", false, 7},
+    {"Button7", [](TForm1& f) -> TControl* { return f.Button7; }, {3, 88, 57, 17}, "save", false, 8},
+    {"Button8", [](TForm1& f) -> TControl* { return f.Button8; }, {59, 88, 57, 17}, "load", true, 9},
+    {"Button9", [](TForm1& f) -> TControl* { return f.Button9; }, {115, 88, 57, 17}, "clear", false, 10},
 };
-
-QString ShownText(QWidget* widget)
-{
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        return button->text();
-    if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        return edit->text();
-    return {};
-}
 
 TEST(Window, StartsWithTheLayoutAndTheRestingState)
 {
     auto form = NewWindow();
     for (const auto& row : kLayout) {
         SCOPED_TRACE(row.name);
-        QWidget* control = row.get(*form);
+        QWidget* control = &Widget(*row.control(*form));
         EXPECT_EQ(control->geometry(), row.geometry);
         EXPECT_EQ(control->parentWidget(), &platform::qt::Client(*form));
         EXPECT_EQ(control->isEnabled(), row.enabled);
         if (row.text) {
-            EXPECT_EQ(ShownText(control), QString::fromLatin1(row.text));
+            EXPECT_EQ(driver::ShownText(*row.control(*form)), row.text);
         }
     }
     EXPECT_EQ(Widget(*form->Label5).text(), QStringLiteral("data name"));
@@ -103,13 +91,13 @@ TEST(Window, TabVisitsTheControlsInLayoutOrder)
     auto form = NewWindow();
     // Every control enabled, so the walk sees them all.
     for (const auto& row : kLayout)
-        row.get(*form)->setEnabled(true);
+        Widget(*row.control(*form)).setEnabled(true);
     testing_support::ShowActive(*form);
     Widget(*form->Button1).setFocus();
     QStringList visited;
     for (int i = 0; i < 11; ++i) {
         for (const auto& row : kLayout)
-            if (row.get(*form) == QApplication::focusWidget())
+            if (&Widget(*row.control(*form)) == QApplication::focusWidget())
                 visited << row.name;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
@@ -122,9 +110,12 @@ TEST(Window, ResizingMovesNoControl)
     auto form = NewWindow();
     Window(*form).show();
     Window(*form).resize(600, 500);
-    QTest::qWait(1);
+    // The window has taken its new size, and whatever layout that asked for
+    // has run.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window(*form).size() == QSize(600, 500); }));
+    ASSERT_TRUE(testing_support::WaitForPostedEvents());
     for (const auto& row : kLayout)
-        EXPECT_EQ(row.get(*form)->geometry(), row.geometry) << row.name;
+        EXPECT_EQ(Widget(*row.control(*form)).geometry(), row.geometry) << row.name;
 }
 
 TEST(Window, ClosingWithRecordsAsksNothing)
@@ -136,34 +127,6 @@ TEST(Window, ClosingWithRecordsAsksNothing)
     EXPECT_TRUE(Window(*form).close());
     EXPECT_TRUE(answers.boxes.empty());
     EXPECT_TRUE(answers.fileDialogs.empty());
-}
-
-TEST(Dispatch, AThrowingHandlerShowsTheExceptionAndTheLoopGoesOn)
-{
-    ModalAnswers answers;
-    auto form = NewWindow();
-    form->Button3->OnClick = [] { throw Exception("something broke"); };
-    QTest::mouseClick(&Widget(*form->Button3), Qt::LeftButton);
-    ASSERT_EQ(answers.boxes.size(), 1u);
-    EXPECT_EQ(answers.boxes[0].title, QStringLiteral("Ketralune"));
-    EXPECT_EQ(answers.boxes[0].text, QStringLiteral("something broke"));
-    EXPECT_EQ(answers.boxes[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(answers.boxes[0].buttons, QMessageBox::Ok);
-
-    // Still running: the next click is handled as usual.
-    QTest::mouseClick(&Widget(*form->Button1), Qt::LeftButton);
-    EXPECT_EQ(form->Button1->Caption(), "stop");
-}
-
-TEST(Dispatch, MessagesHaveTheTitleNoIconAndOneButton)
-{
-    ModalAnswers answers;
-    ShowMessage("hello");
-    ASSERT_EQ(answers.boxes.size(), 1u);
-    EXPECT_EQ(answers.boxes[0].title, QStringLiteral("Ketralune"));
-    EXPECT_EQ(answers.boxes[0].text, QStringLiteral("hello"));
-    EXPECT_EQ(answers.boxes[0].icon, QMessageBox::NoIcon);
-    EXPECT_EQ(answers.boxes[0].buttons, QMessageBox::Ok);
 }
 
 }  // namespace

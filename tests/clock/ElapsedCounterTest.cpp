@@ -84,9 +84,10 @@ TEST(ElapsedCounter, MeasuresFromStartAndAcrossTheTickCountWrap)
     counter.Tick(UINT32_MAX);
     EXPECT_EQ(counter.Time, (ElapsedTime{0, 0, 0, 499}));
     counter.Tick(600);  // wrapped: 601 ms after UINT32_MAX
-    EXPECT_EQ(counter.TickDelta, 601u);
     EXPECT_EQ(counter.Time, (ElapsedTime{0, 0, 1, 100}));
-    EXPECT_EQ(counter.LastTick, 600u);
+    // And the next tick measures from the wrapped one.
+    counter.Tick(650);
+    EXPECT_EQ(counter.Time, (ElapsedTime{0, 0, 1, 150}));
 }
 
 TEST(ElapsedCounter, PausedTimeIsNotCounted)

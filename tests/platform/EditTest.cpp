@@ -1,9 +1,9 @@
 #include "platform/Controls.h"
-#include "platform/Cp932.h"
 #include "platform/Form.h"
 #include "platform/qt/Native.h"
 #include "platform/qt/Text.h"
 #include "tests/support/TextInput.h"
+#include "tests/support/qt/Window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,10 +28,7 @@ void Compose(QWidget* edit, const QString& reading, const QString& committed)
     QApplication::sendEvent(edit, &commit);
 }
 
-std::string Bytes(const char* utf8)
-{
-    return platform::Cp932FromUtf8(utf8);
-}
+using testing_support::Bytes;
 
 class NameField : public ::testing::Test {
 protected:

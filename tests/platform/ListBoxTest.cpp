@@ -2,7 +2,9 @@
 #include "platform/Exception.h"
 #include "platform/Form.h"
 #include "platform/qt/Native.h"
+#include "tests/support/Driver.h"
 #include "tests/support/Support.h"
+#include "tests/support/qt/Window.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,12 +32,7 @@ protected:
     void Fill(std::vector<std::string> lines) { list->Items().Assign(std::move(lines)); }
 
     // As the user does it: a click on the row.
-    void Select(int row)
-    {
-        const QModelIndex index = view.model()->index(row, 0);
-        view.scrollTo(index);
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(index).center());
-    }
+    void Select(int row) { driver::SelectRow(*list, row); }
 
     // The selected record, or "" when none is.
     std::string Selected() const
@@ -127,7 +124,8 @@ TEST_F(ListBox, ShowsUndecodableBytesVisiblyAndKeepsThem)
     EXPECT_EQ(view.model()->index(0, 0).data(Qt::DisplayRole).toString(),
               QStringLiteral("00:00:01:000 a\uFFFD z\uFFFD"));
     EXPECT_EQ(view.model()->index(1, 0).data(Qt::DisplayRole).toString(), QStringLiteral("00:00:02:000 日本"));
-    QTest::qWait(1);  // painted
+    // Painting reads the rows again; the bytes must come through it as well.
+    ASSERT_TRUE(testing_support::PaintCount(*view.viewport()).WaitForPaint());
     EXPECT_EQ(list->Items().Strings(0), line);
     EXPECT_EQ(list->Items().Lines().size(), 2u);
 }
@@ -142,8 +140,9 @@ TEST_F(ListBox, RowsAreTwelvePixelsHighAndScrollOneByOne)
         EXPECT_EQ(view.visualRect(view.model()->index(row, 0)).height(), 12);
     EXPECT_EQ(view.visualRect(view.model()->index(2, 0)).top(), 24);
 
-    QTest::qWait(1);  // laid out
-    EXPECT_EQ(view.verticalScrollBar()->singleStep(), 12);
+    // The scroll bar is set up when the view lays itself out, after the rows came.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.verticalScrollBar()->singleStep() == 12; }))
+        << "one step: " << view.verticalScrollBar()->singleStep();
     view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(view.indexAt({5, 1}).row(), 1);
 }

@@ -353,11 +353,14 @@ class DisplayCount : public QIdentityProxyModel {
 public:
     QVariant data(const QModelIndex& index, const int role) const override
     {
-        if (role == Qt::DisplayRole)
+        if (role == Qt::DisplayRole) {
             ++asked;
+            lastRowAsked = index.row();
+        }
         return QIdentityProxyModel::data(index, role);
     }
     mutable int asked = 0;
+    mutable int lastRowAsked = -1;
 };
 
 TEST(ListBoxFile, ALoadedListIsDecodedOnlyWhereTheViewShowsIt)
@@ -382,9 +385,11 @@ TEST(ListBoxFile, ALoadedListIsDecodedOnlyWhereTheViewShowsIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     list->Items().LoadFromFile(Native(dir.filePath("big.txt")));
-    QTest::qWait(50);
+    // Shown: the view has asked for rows to draw. Then scrolled down: it has
+    // drawn the last row.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count.asked > 0; }));
     view.scrollToBottom();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count.lastRowAsked == 199'999; }));
 
     EXPECT_EQ(list->Items().Count(), 200'000);
     EXPECT_EQ(count.index(199'999, 0).data().toString(), QStringLiteral("00:00:01:299 ラップ 199999"));

@@ -4,6 +4,7 @@
 #include "platform/Timer.h"
 #include "platform/qt/Native.h"
 #include "tests/support/Support.h"
+#include "tests/support/qt/Window.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -77,7 +78,9 @@ TEST_P(TimerOutOfSight, RestsAndPaintsTheTimeOfNowWhenSeenAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->Waking(); }));
     EXPECT_TRUE(timer->Enabled());
     ticks.Advance(60'000);
-    QCoreApplication::processEvents();
+    // Resting, nothing is to happen: the event loop has run past what was
+    // pending, and the label has kept its text.
+    ASSERT_TRUE(testing_support::WaitForPostedEvents());
     EXPECT_EQ(label->Caption(), "1005");
 
     struct FirstPaint : QObject {
@@ -101,7 +104,9 @@ TEST_P(TimerOutOfSight, RestsAndPaintsTheTimeOfNowWhenSeenAgain)
     timer->SetEnabled(false);
     GetParam().comeBack(*form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&platform::qt::Window(*form)));
-    QCoreApplication::processEvents();
+    // The timer learns it is seen through an event posted once the window has
+    // handled its showing; past that, it still does not wake.
+    ASSERT_TRUE(testing_support::WaitForPostedEvents());
     EXPECT_FALSE(timer->Waking());
 }
 

@@ -1,12 +1,12 @@
-#include "platform/Cp932.h"
 #include "records/RecordList.h"
 #include "platform/qt/Native.h"
+#include "tests/support/Driver.h"
 #include "tests/support/Support.h"
+#include "tests/support/qt/Window.h"
 #include "app/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,20 +21,15 @@ namespace {
 using platform::qt::Widget;
 using platform::qt::Window;
 
+using testing_support::Bytes;
 using testing_support::FakeTicks;
 using testing_support::ModalAnswers;
-
-std::string Bytes(const char* utf8)
-{
-    return platform::Cp932FromUtf8(utf8);
-}
 
 class RecordWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>();
-        form->DoCreate();
+        form = testing_support::Created<TForm1>();
         testing_support::ShowActive(*form);
     }
 
@@ -46,29 +41,9 @@ protected:
         Click(form->Button1);
     }
 
-    // Replaces the field's text as the user would: ASCII on the keyboard,
-    // anything else through an input method's commit.
-    void Type(const char* utf8)
-    {
-        Widget(*form->Edit1).setFocus();
-        Widget(*form->Edit1).selectAll();
-        QTest::keyClick(&Widget(*form->Edit1), Qt::Key_Delete);
-        const QString text = QString::fromUtf8(utf8);
-        bool ascii = true;
-        for (QChar c : text)
-            ascii = ascii && c.unicode() < 0x80;
-        if (ascii) {
-            QTest::keyClicks(&Widget(*form->Edit1), text);
-            return;
-        }
-        QInputMethodEvent preedit(QStringLiteral("よみ"), {});
-        QApplication::sendEvent(&Widget(*form->Edit1), &preedit);
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(&Widget(*form->Edit1), &commit);
-    }
+    void Type(const char* utf8) { testing_support::Retype(*form->Edit1, utf8); }
 
-    void Click(TButton* button) { QTest::mouseClick(&Widget(*button), Qt::LeftButton); }
+    void Click(TButton* button) { driver::Click(*button); }
 
     void Add(const char* utf8)
     {
@@ -76,14 +51,7 @@ protected:
         Click(form->Button3);
     }
 
-    // As the user does it: a click on the row.
-    void Select(int row)
-    {
-        const QModelIndex index = Widget(*form->ListBox1).model()->index(row, 0);
-        Widget(*form->ListBox1).scrollTo(index);
-        QTest::mouseClick(Widget(*form->ListBox1).viewport(), Qt::LeftButton, {},
-                          Widget(*form->ListBox1).visualRect(index).center());
-    }
+    void Select(int row) { driver::SelectRow(*form->ListBox1, row); }
 
     const std::vector<std::string>& Lines() const { return form->ListBox1->Items().Lines(); }
 
@@ -253,24 +221,18 @@ struct DuplicateCase {
     bool added;
 };
 
-// The display shows 00:00:00:000 while these are typed.
+// Which names count as the same is the record rules' table (RecordListTest);
+// here what the window adds: the typed text compared as its CP932 bytes, the
+// message, nothing added and the field keeping its text when refused.
 const DuplicateCase kDuplicates[] = {
-    {{"00:00:00:000 lap"}, "lap", false},
-    {{"00:10:00:000 lap"}, "lap", false},  // same name at another time
-    {{"00:00:00:000 a", "00:00:00:000 b", "00:00:00:000 c"}, "c", false},
-    {{"ABCDEFGHIJKLMlap"}, "lap", false},  // the name starts at the fourteenth byte whatever precedes it
+    {{"00:10:00:000 lap"}, "lap", false},             // same name at another time
     {{"00:00:00:000 \x83\x41\x83\x43"}, "アイ", false},
-    {{"00:00:00:000 \x81\x60"}, "〜", false},  // typed in the form the code page lacks
-    {{"00:00:00:000 lap"}, "pal", true},       // another name at the same time
+    {{"00:00:00:000 \x81\x60"}, "〜", false},         // typed in the form the code page lacks
     {{"00:00:00:000 lap"}, "Lap", true},
-    {{"00:00:00:000 lap"}, "la", true},
-    {{"00:00:00:000 la"}, "lap", true},
-    {{"00:00:00:000 lap"}, "lap ", true},
-    {{"00:00:00:000 \x83\x41"}, "イ", true},  // one trail byte apart
-    {{"", "00:00:00:000", "00:00:00:000 "}, "x", true},  // lines too short for a name block nothing
+    {{"00:00:00:000 \x83\x41"}, "イ", true},          // one trail byte apart
 };
 
-TEST_F(RecordWindow, ANameAlreadyInTheListIsRefusedByteForByte)
+TEST_F(RecordWindow, ANameAlreadyInTheListIsRefusedWithItsMessage)
 {
     for (const auto& c : kDuplicates) {
         SCOPED_TRACE(c.typed);

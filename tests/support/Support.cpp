@@ -18,10 +18,22 @@ ModalAnswers::ModalAnswers()
             return QMessageBox::Ok;
         }
         if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            // What the user reads of each filter is only in the dialog's choice
+            // of types: nameFilters() gives them with the hidden patterns. The
+            // choice is the box whose entries begin those filters, whatever it
+            // is named.
+            const QStringList filters = files->nameFilters();
             QStringList shownFilters;
-            if (auto* types = files->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            for (const QComboBox* types : files->findChildren<QComboBox*>()) {
+                QStringList entries;
                 for (int i = 0; i < types->count(); ++i)
-                    shownFilters << types->itemText(i);
+                    entries << types->itemText(i);
+                bool begins = !entries.isEmpty() && entries.size() == filters.size();
+                for (qsizetype i = 0; begins && i < entries.size(); ++i)
+                    begins = filters[i].startsWith(entries[i]);
+                if (begins)
+                    shownFilters = entries;
+            }
             fileDialogs.push_back({files->acceptMode(), files->fileMode(), files->nameFilters(),
                                    files->defaultSuffix(), !files->testOption(QFileDialog::DontConfirmOverwrite),
                                    shownFilters});

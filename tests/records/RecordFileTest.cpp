@@ -1,10 +1,10 @@
-#include "platform/Cp932.h"
 #include "tests/support/Files.h"
 #include "platform/qt/Native.h"
 #include "tests/support/Support.h"
+#include "tests/support/qt/Window.h"
 #include "app/Unit1.h"
 
-#include <QLineEdit>
+#include <QAbstractItemView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,20 +23,17 @@ using testing_support::ModalAnswers;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
-std::string Cp932(const char* utf8)
-{
-    return platform::Cp932FromUtf8(utf8);
-}
-
 // delete, up, down, save, clear: the buttons that save and load may switch.
 using Offered = std::array<bool, 5>;
+// What the window offers with one record, and with more.
+constexpr Offered kOneRecord{true, false, false, true, true};
+constexpr Offered kAll{true, true, true, true, true};
 
 class RecordFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>();
-        form->DoCreate();
+        form = testing_support::Created<TForm1>();
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -52,16 +49,15 @@ protected:
         form->Button8Click();
     }
 
-    // Records as a user would have added them, with the buttons that follows.
-    void Have(const std::vector<std::string>& records)
+    // Records as a user would have added them, and the buttons the window
+    // offers then.
+    void Have(const std::vector<std::string>& records, Offered offered)
     {
         for (const auto& record : records)
             form->ListBox1->Items().Add(record);
-        form->Button4->SetEnabled(true);
-        form->Button7->SetEnabled(true);
-        form->Button9->SetEnabled(true);
-        form->Button5->SetEnabled(records.size() > 1);
-        form->Button6->SetEnabled(records.size() > 1);
+        TButton* const buttons[] = {form->Button4, form->Button5, form->Button6, form->Button7, form->Button9};
+        for (std::size_t i = 0; i < offered.size(); ++i)
+            buttons[i]->SetEnabled(offered[i]);
     }
 
     std::vector<std::string> Records() const { return form->ListBox1->Items().Lines(); }
@@ -79,8 +75,8 @@ protected:
 
 TEST_F(RecordFile, SaveWritesEachRecordFollowedByCrLfAndNothingElse)
 {
-    const std::string goal = "00:01:02:345 " + Cp932("ゴール地点");
-    Have({"00:00:01:000 lap 1", goal});
+    const std::string goal = "00:01:02:345 " + testing_support::Bytes("ゴール地点");
+    Have({"00:00:01:000 lap 1", goal}, kAll);
     form->ListBox1->SetItemIndex(1);
     WriteBytes(Path("laps.txt"), std::string(100, 'x'));  // replaced without a question
 
@@ -90,12 +86,12 @@ TEST_F(RecordFile, SaveWritesEachRecordFollowedByCrLfAndNothingElse)
     EXPECT_TRUE(answers.boxes.empty());
     EXPECT_EQ(Records(), (std::vector<std::string>{"00:00:01:000 lap 1", goal}));
     EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
-    EXPECT_EQ(Buttons(), (Offered{true, true, true, true, true}));
+    EXPECT_EQ(Buttons(), kAll);
 }
 
 TEST_F(RecordFile, SavingTheListEmptiedByDeletionWritesAnEmptyFile)
 {
-    Have({"00:00:01:000 lap"});
+    Have({"00:00:01:000 lap"}, kOneRecord);
     form->ListBox1->SetItemIndex(0);
     form->Button4Click();
     ASSERT_TRUE(form->Button7->Enabled());
@@ -170,8 +166,7 @@ TEST_F(RecordFile, LoadReplacesTheListSelectsNothingAndOffersWhatTheCountAllows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        form = std::make_unique<TForm1>();
-        form->DoCreate();
+        form = testing_support::Created<TForm1>();
         WriteBytes(Path("in.txt"), c.file);
         Load(Path("in.txt"));
         EXPECT_EQ(form->ListBox1->Items().Count(), c.count);
@@ -187,22 +182,22 @@ TEST_F(RecordFile, LoadReplacesTheListSelectsNothingAndOffersWhatTheCountAllows)
     // Load never switches a button off, even with fewer records than before.
     WriteBytes(Path("in.txt"), "z");
     Load(Path("in.txt"));
-    EXPECT_EQ(Buttons(), (Offered{true, true, true, true, true}));
+    EXPECT_EQ(Buttons(), kAll);
 }
 
 TEST_F(RecordFile, AnEmptyFileEmptiesTheListAndSwitchesNothing)
 {
-    Have({"00:00:01:000 a"});
+    Have({"00:00:01:000 a"}, kOneRecord);
     WriteBytes(Path("empty.txt"), "");
     Load(Path("empty.txt"));
     EXPECT_EQ(form->ListBox1->Items().Count(), 0);
-    EXPECT_EQ(Buttons(), (Offered{true, false, false, true, true}));
+    EXPECT_EQ(Buttons(), kOneRecord);
     EXPECT_TRUE(answers.boxes.empty());
 }
 
 TEST_F(RecordFile, TheDialogsHaveTheirOwnFiltersAndOnlyOpenNeedsAnExistingFile)
 {
-    Have({"a"});
+    Have({"a"}, kOneRecord);
     answers.AnswerFile(std::nullopt);
     form->Button7Click();
     answers.AnswerFile(std::nullopt);
@@ -225,7 +220,7 @@ TEST_F(RecordFile, TheDialogsHaveTheirOwnFiltersAndOnlyOpenNeedsAnExistingFile)
 
 TEST_F(RecordFile, CancelChangesNothing)
 {
-    Have({"a", "b"});
+    Have({"a", "b"}, kAll);
     form->ListBox1->SetItemIndex(1);
     answers.AnswerFile(std::nullopt);
     form->Button7Click();
@@ -237,7 +232,7 @@ TEST_F(RecordFile, CancelChangesNothing)
     EXPECT_TRUE(testing_support::Entries(dir.path()).isEmpty());
     EXPECT_EQ(Records(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
-    EXPECT_EQ(Buttons(), (Offered{true, true, true, true, true}));
+    EXPECT_EQ(Buttons(), kAll);
 }
 
 // A failed save or load shows its one Message; the list, the selection, the
@@ -258,7 +253,7 @@ protected:
         WriteBytes(Path("secret.txt"), "00:00:09:000 secret\r\n");
         QFile::setPermissions(Path("secret.txt"), QFile::WriteOwner);
         ASSERT_TRUE(testing_support::MakeFifo(Path("fifo")));
-        Have({"00:00:01:000 a", "00:00:02:000 b"});
+        Have({"00:00:01:000 a", "00:00:02:000 b"}, kAll);
         form->ListBox1->SetItemIndex(0);
     }
     void TearDown() override
@@ -272,7 +267,7 @@ protected:
         answers.boxes.clear();
         EXPECT_EQ(Records(), (std::vector<std::string>{"00:00:01:000 a", "00:00:02:000 b"}));
         EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
-        EXPECT_EQ(Buttons(), (Offered{true, true, true, true, true}));
+        EXPECT_EQ(Buttons(), kAll);
         EXPECT_EQ(testing_support::Entries(dir.path()), (QStringList{"fifo", "folder", "locked", "secret.txt"}));
         EXPECT_TRUE(testing_support::Entries(Path("folder")).isEmpty());
         EXPECT_EQ(ReadBytes(Path("locked/laps.txt")), "00:00:09:000 old\r\n");
@@ -336,7 +331,7 @@ TEST_F(RecordFile, AFileTooBigForTheMemoryThereIsIsRefusedAndTheListStays)
         const char* file;
         int loaded;  // records after the load; 0 when refused
     } cases[] = {{"huge.txt", 0}, {"short-lines.txt", 0}, {"fits.txt", 30'000}};
-    Have({"00:00:01:000 a", "00:00:02:000 b"});
+    Have({"00:00:01:000 a", "00:00:02:000 b"}, kAll);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         // In a child of its own, so that only the child's load counts against
@@ -369,7 +364,7 @@ TEST_F(RecordFile, SavingOntoAFullDiskKeepsTheOldFile)
     std::vector<std::string> many;
     for (int i = 0; i < 10'000; ++i)
         many.push_back("00:00:01:000 lap " + std::to_string(i));
-    Have(many);
+    Have(many, kAll);
 
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "replaced");
@@ -391,37 +386,44 @@ TEST_F(RecordFile, SavingOntoAFullDiskKeepsTheOldFile)
     }
 }
 
+// The dialog itself, not an answer put in its place: under the filter for
+// all files it lists a name without an extension, and a name given without
+// one gets the default extension.
 TEST_F(RecordFile, TheRealSaveDialogAddsTheDefaultExtensionToATypedName)
 {
-    Have({"00:00:01:000 lap"});
+    Have({"00:00:01:000 lap"}, kOneRecord);
     WriteBytes(Path("records"), "");  // no extension: listed only under all files
-    QStringList listed;
+    bool listed = false;
     platform::qt::ModalRunner answering = platform::qt::SetModalRunner([&](QDialog& dialog) {
         auto* dialogForFiles = qobject_cast<QFileDialog*>(&dialog);
         if (!dialogForFiles)
             return answering(dialog);
         QFileDialog& files = *dialogForFiles;
         files.setDirectory(dir.path());
+        // The name as typed. Given before the dialog shows: once its name field
+        // has the focus, the dialog leaves that field to the keyboard.
+        files.selectFile(QStringLiteral("laps"));
         files.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&files));
-        auto* name = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        EXPECT_NE(name, nullptr);
-        if (!name)
-            return int(QDialog::Rejected);
-        QTest::keyClicks(name, QStringLiteral("laps"));
         files.selectNameFilter(files.nameFilters().at(1));
-        QTest::qWait(100);
-        for (QListView* view : files.findChildren<QListView*>(QStringLiteral("listView")))
-            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
-                listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
-        QTest::keyClick(name, Qt::Key_Return);
+        // The dialog has no public word for what it lists, so its views are
+        // read whatever they are named; the folder is read in the background,
+        // hence the wait for the name to come.
+        listed = QTest::qWaitFor([&] {
+            for (const QAbstractItemView* view : files.findChildren<QAbstractItemView*>())
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                    if (view->model()->index(row, 0, view->rootIndex()).data().toString() == u"records")
+                        return true;
+            return false;
+        });
+        static_cast<QDialog&>(files).accept();  // as its Save button does
         return files.result();
     });
 
     form->Button7Click();
     platform::qt::SetModalRunner(std::move(answering));
 
-    EXPECT_TRUE(listed.contains(QStringLiteral("records")));
+    EXPECT_TRUE(listed);
     EXPECT_EQ(ReadBytes(Path("laps.txt")), "00:00:01:000 lap\r\n");
     EXPECT_TRUE(answers.boxes.empty());
 }
