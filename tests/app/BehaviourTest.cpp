@@ -5,6 +5,7 @@
 #include "platform/Cp932.h"
 #include "platform/TickCount.h"
 #include "tests/support/Driver.h"
+#include "tests/support/FakeTicks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +21,6 @@
 namespace {
 
 using driver::ModalAnswers;
-
-// Drives platform::GetTickCount() for as long as it lives.
-class DrivenTicks {
-public:
-    explicit DrivenTicks(std::uint32_t start) : now_(std::make_shared<std::uint32_t>(start))
-    {
-        previous_ = platform::SetTickSource([now = now_] { return *now; });
-    }
-    ~DrivenTicks() { platform::SetTickSource(std::move(previous_)); }
-    DrivenTicks(const DrivenTicks&) = delete;
-    DrivenTicks& operator=(const DrivenTicks&) = delete;
-
-    void Advance(std::uint32_t ms) { *now_ += ms; }
-
-private:
-    std::shared_ptr<std::uint32_t> now_;
-    platform::TickSource previous_;
-};
 
 class Behaviour : public ::testing::Test {
 protected:
@@ -97,7 +80,7 @@ protected:
         return texts;
     }
 
-    DrivenTicks ticks{10'000};
+    testing_support::FakeTicks ticks{10'000};
     ModalAnswers answers;
     std::unique_ptr<TForm1> form;
 };
@@ -176,41 +159,43 @@ struct Step {
     const char* names;  // the records' names afterwards, in list order
     int selected;
     const char* offered;  // the record buttons enabled afterwards
+    const char* focus;    // "Edit1", "delete", or nullptr: not checked
 };
 
 const char kAll[] = "delete up down save clear";
 
 // Every record operation in turn, with the buttons each one leaves enabled.
 const Step kSteps[] = {
-    {"add a", "a", -1, "delete save clear"},
-    {"add b", "a b", -1, kAll},
+    {"add a", "a", -1, "delete save clear", "Edit1"},
+    {"add b", "a b", -1, kAll, "Edit1"},
     // Up, down and delete are offered with nothing selected, and do nothing.
-    {"up", "a b", -1, kAll},
-    {"down", "a b", -1, kAll},
-    {"delete", "a b", -1, kAll},
-    {"add c", "a b c", -1, kAll},
-    {"refuse b", "a b c", -1, kAll},
-    {"select 0", "a b c", 0, kAll},
-    {"up", "a b c", 0, kAll},
-    {"down", "b a c", 1, kAll},
-    {"down", "b c a", 2, kAll},
-    {"down", "b c a", 2, kAll},
-    {"up", "b a c", 1, kAll},
-    {"add d", "b a c d", 1, kAll},
-    {"delete", "b c d", -1, kAll},
-    {"select 2", "b c d", 2, kAll},
-    {"delete", "b c", -1, kAll},
-    {"select 1", "b c", 1, kAll},
-    {"delete", "b", -1, "delete save clear"},
-    {"select 0", "b", 0, "delete save clear"},
-    // Emptied by deletion: save and clear stay on offer.
-    {"delete", "", -1, "save clear"},
-    {"add e", "e", -1, "delete save clear"},
-    {"add f", "e f", -1, kAll},
-    {"select 1", "e f", 1, kAll},
-    {"clear", "", -1, ""},
-    {"add g", "g", -1, "delete save clear"},
-    {"clear", "", -1, ""},
+    {"up", "a b", -1, kAll, nullptr},
+    {"down", "a b", -1, kAll, nullptr},
+    {"delete", "a b", -1, kAll, nullptr},
+    {"add c", "a b c", -1, kAll, "Edit1"},
+    {"refuse b", "a b c", -1, kAll, nullptr},
+    {"select 0", "a b c", 0, kAll, nullptr},
+    {"up", "a b c", 0, kAll, nullptr},
+    {"down", "b a c", 1, kAll, nullptr},
+    {"down", "b c a", 2, kAll, nullptr},
+    {"down", "b c a", 2, kAll, nullptr},
+    {"up", "b a c", 1, kAll, nullptr},
+    {"add d", "b a c d", 1, kAll, "Edit1"},
+    {"delete", "b c d", -1, kAll, "delete"},
+    {"select 2", "b c d", 2, kAll, nullptr},
+    {"delete", "b c", -1, kAll, "delete"},
+    {"select 1", "b c", 1, kAll, nullptr},
+    {"delete", "b", -1, "delete save clear", "delete"},
+    {"select 0", "b", 0, "delete save clear", nullptr},
+    // Emptied by deletion: save and clear stay on offer, and the focus goes
+    // to the name field.
+    {"delete", "", -1, "save clear", "Edit1"},
+    {"add e", "e", -1, "delete save clear", "Edit1"},
+    {"add f", "e f", -1, kAll, "Edit1"},
+    {"select 1", "e f", 1, kAll, nullptr},
+    {"clear", "", -1, "", nullptr},
+    {"add g", "g", -1, "delete save clear", "Edit1"},
+    {"clear", "", -1, "", nullptr},
 };
 
 class RecordSequence : public Behaviour, public ::testing::WithParamInterface<bool> {};
@@ -223,6 +208,7 @@ TEST_P(RecordSequence, ButtonsFollowEachOperation)
     const std::string caption = form->Button1->Caption();
     ASSERT_EQ(caption, running ? "stop" : "start");
     const bool initOffered = form->Button2->Enabled();
+    std::string lastTime;
 
     for (const auto& step : kSteps) {
         SCOPED_TRACE(step.action);
@@ -233,7 +219,9 @@ TEST_P(RecordSequence, ButtonsFollowEachOperation)
         if (verb == "add") {
             Add(argument.c_str());
             EXPECT_EQ(form->ListBox1->Items().Lines().back(), Time() + " " + argument);
-            EXPECT_TRUE(driver::HasFocus(*form->Edit1));
+            // Running, each record holds a later time; paused, the same.
+            EXPECT_EQ(Time() != lastTime, running || lastTime.empty());
+            lastTime = Time();
         } else if (verb == "refuse") {
             Add(argument.c_str());
             EXPECT_EQ(Texts(), std::vector<std::string>{"already existing int list"});
@@ -252,6 +240,11 @@ TEST_P(RecordSequence, ButtonsFollowEachOperation)
         EXPECT_EQ(Names(), step.names);
         EXPECT_EQ(form->ListBox1->ItemIndex(), step.selected);
         EXPECT_EQ(Offered(), step.offered);
+        if (step.focus) {
+            const TControl& expected = std::string(step.focus) == "Edit1" ? static_cast<TControl&>(*form->Edit1)
+                                                                          : *form->Button4;
+            EXPECT_TRUE(driver::HasFocus(expected));
+        }
         // The clock's own buttons are not the records' business.
         EXPECT_EQ(form->Button1->Caption(), caption);
         EXPECT_EQ(form->Button2->Enabled(), initOffered);

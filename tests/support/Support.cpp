@@ -63,16 +63,6 @@ QStringList ModalAnswers::Texts() const
     return texts;
 }
 
-FakeTicks::FakeTicks(std::uint32_t start) : now_(std::make_shared<std::uint32_t>(start))
-{
-    previous_ = platform::SetTickSource([now = now_] { return *now; });
-}
-
-FakeTicks::~FakeTicks()
-{
-    platform::SetTickSource(std::move(previous_));
-}
-
 void ShowActive(QWidget& widget)
 {
     widget.show();

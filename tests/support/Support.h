@@ -2,6 +2,7 @@
 
 #include "platform/TickCount.h"
 #include "platform/qt/Modal.h"
+#include "tests/support/FakeTicks.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -59,22 +60,6 @@ public:
 
 private:
     platform::qt::ModalRunner previous_;
-};
-
-// Drives platform::GetTickCount() for as long as it lives.
-class FakeTicks {
-public:
-    explicit FakeTicks(std::uint32_t start = 0);
-    ~FakeTicks();
-    FakeTicks(const FakeTicks&) = delete;
-    FakeTicks& operator=(const FakeTicks&) = delete;
-
-    void Set(std::uint32_t now) { *now_ = now; }
-    void Advance(std::uint32_t ms) { *now_ += ms; }
-
-private:
-    std::shared_ptr<std::uint32_t> now_;
-    platform::TickSource previous_;
 };
 
 // Shows the widget (or the form's window) and waits until it is the active

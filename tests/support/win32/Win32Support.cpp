@@ -21,16 +21,6 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
     }
 }
 
-FakeTicks::FakeTicks(std::uint32_t start) : now_(std::make_shared<std::uint32_t>(start))
-{
-    previous_ = platform::SetTickSource([now = now_] { return *now; });
-}
-
-FakeTicks::~FakeTicks()
-{
-    platform::SetTickSource(std::move(previous_));
-}
-
 std::string Text(HWND window)
 {
     std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
