@@ -56,54 +56,10 @@ TEST_F(RunControl, StartRunsTheClockFromTheStartClick)
     WaitUntilShown("01:02:03.456");
 }
 
-TEST_F(RunControl, PausedTimeIsNotCountedAndStopKeepsTheTimeOfTheClick)
-{
-    Click(form->Button1);
-    ticks.Advance(1'500);
-    Click(form->Button1);  // stop: the display holds 1.5 s
-    EXPECT_EQ(form->Button1->Caption(), "start");
-    EXPECT_FALSE(form->Timer1->Enabled());
-    EXPECT_TRUE(form->Button2->Enabled());
-    EXPECT_EQ(Shown(), "00:00:01.500");
-
-    ticks.Advance(60'000);  // paused for a minute
-    TTimer::DeliverDueTicks();  // as before a click: a paused clock has none
-    EXPECT_EQ(Shown(), "00:00:01.500");
-
-    Click(form->Button1);
-    ticks.Advance(250);
-    Click(form->Button1);
-    EXPECT_EQ(Shown(), "00:00:01.750");
-}
-
-TEST_F(RunControl, StartAndStopBeforeAnyTimePassedChangeNothing)
-{
-    Click(form->Button1);
-    Click(form->Button1);
-    EXPECT_EQ(Shown(), "00:00:00.000");
-    // Nothing was counted out of sight either: the next run starts from zero.
-    Click(form->Button1);
-    ticks.Advance(5);
-    Click(form->Button1);
-    EXPECT_EQ(Shown(), "00:00:00.005");
-}
-
-TEST_F(RunControl, InitResetsAPausedClockAndFocusesStart)
-{
-    Click(form->Button1);
-    ticks.Advance(4'321);
-    Click(form->Button1);
-    Widget(*form->Edit1).setFocus();
-    Click(form->Button2);
-    EXPECT_EQ(Shown(), "00:00:00.000");
-    EXPECT_FALSE(form->Button2->Enabled());
-    EXPECT_EQ(QApplication::focusWidget(), &Widget(*form->Button1));
-
-    // After init, start counts from zero.
-    Click(form->Button1);
-    ticks.Advance(42);
-    WaitUntilShown("00:00:00.042");
-}
+// Start, pause, init and the focus they leave are the behaviour tests' (they
+// run on every backend); here is what needs Qt's side of the window: the
+// display ticking on its own, the frame it lags behind, resting while
+// minimised, screen readers and keys.
 
 TEST_F(RunControl, TheHourCountStopsAtItsLastDigits)
 {
