@@ -84,8 +84,8 @@ TLabel* TForm1::CreateLabel(int left, int top, int width, int height, const char
     return label;
 }
 
-TButton* TForm1::CreateButton(int left, int top, int width, int height, const char* caption, bool enabled,
-                              int tabOrder, void (TForm1::*handler)())
+TButton* TForm1::CreateButton(int left, int top, int width, int height, const char* caption, bool enabled, int tabOrder,
+                              void (TForm1::*handler)())
 {
     auto* button = new TButton(this);
     button->SetBounds(left, top, width, height);

@@ -50,8 +50,8 @@ public:
 
 private:
     TLabel* CreateLabel(int left, int top, int width, int height, const char* caption);
-    TButton* CreateButton(int left, int top, int width, int height, const char* caption, bool enabled,
-                          int tabOrder, void (TForm1::*handler)());
+    TButton* CreateButton(int left, int top, int width, int height, const char* caption, bool enabled, int tabOrder,
+                          void (TForm1::*handler)());
     void ShowTime();
     void Apply(const records::Availability& availability);
     void MoveSelected(std::optional<int> target);

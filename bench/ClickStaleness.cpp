@@ -74,8 +74,8 @@ struct Round {
     {
         std::printf("%s: clicks=%d record behind the click by at most %lld ms, ahead by at most %lld ms | "
                     "display behind at the click: %d of %d, by up to %lld ms\n",
-                    name, clicks, static_cast<long long>(maxBehind), static_cast<long long>(maxAhead),
-                    screenBehind, clicks, static_cast<long long>(maxScreenBehind));
+                    name, clicks, static_cast<long long>(maxBehind), static_cast<long long>(maxAhead), screenBehind,
+                    clicks, static_cast<long long>(maxScreenBehind));
         std::fflush(stdout);
     }
 };

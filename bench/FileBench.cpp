@@ -40,9 +40,14 @@ TForm1* g_window = nullptr;
 void MakeRecords(const std::string& path, int count = kRecords)
 {
     const std::string names[] = {
-        platform::Cp932FromUtf8("第%d区間ラップ"), "runner %d split",
-        "checkpoint %d", platform::Cp932FromUtf8("ゴール前 %d"),
-        "lap %d", "relay leg %d", "sprint %d", "warm-up %d",
+        platform::Cp932FromUtf8("第%d区間ラップ"),
+        "runner %d split",
+        "checkpoint %d",
+        platform::Cp932FromUtf8("ゴール前 %d"),
+        "lap %d",
+        "relay leg %d",
+        "sprint %d",
+        "warm-up %d",
     };
     std::ofstream out(path, std::ios::binary);
     char line[96];

@@ -78,7 +78,9 @@ int main(int argc, char** argv)
     // Precise: a coarse timer may end a long stretch up to 5% late.
     QTimer::singleShot(kSettleMs + static_cast<int>(seconds * 1000), Qt::PreciseTimer, qApp, [&] {
         const bench::Usage to = bench::Usage::Now();
-        const std::string name = std::string(period == 1 ? "naive_1ms" : period == 16 ? "bare_60hz" : "label_window")
+        const std::string name = std::string(period == 1    ? "naive_1ms"
+                                             : period == 16 ? "bare_60hz"
+                                                            : "label_window")
                                  + (minimized ? "_minimized" : "");
         bench::Report(name.c_str(), from, to, meter, &window);
         QCoreApplication::quit();

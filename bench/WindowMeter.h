@@ -112,11 +112,12 @@ inline void Report(const char* what, const Usage& from, const Usage& to, const P
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double seconds = to.wallSeconds - from.wallSeconds;
     const bool xserver = from.xserverSeconds >= 0 && to.xserverSeconds >= 0;
-    std::printf("program=%s seconds=%.2f cpu_s=%.3f user_s=%.3f system_s=%.3f wakeups_per_s=%.1f paints_per_s=%.2f texts_per_s=%.2f "
+    std::printf("program=%s seconds=%.2f cpu_s=%.3f user_s=%.3f system_s=%.3f wakeups_per_s=%.1f paints_per_s=%.2f "
+                "texts_per_s=%.2f "
                 "screen_hz=%.2f",
                 what, seconds, to.CpuSeconds() - from.CpuSeconds(), to.userSeconds - from.userSeconds,
-                to.systemSeconds - from.systemSeconds, (to.wakeups - from.wakeups) / seconds,
-                meter.Paints() / seconds, meter.Changes() / seconds, screen ? screen->refreshRate() : 0.0);
+                to.systemSeconds - from.systemSeconds, (to.wakeups - from.wakeups) / seconds, meter.Paints() / seconds,
+                meter.Changes() / seconds, screen ? screen->refreshRate() : 0.0);
     if (xserver)
         std::printf(" stretch_xserver_cpu_s=%.3f", to.xserverSeconds - from.xserverSeconds);
     // Whether the window could be seen at the end: a minimised run is only

@@ -38,8 +38,9 @@ void Require(bool condition)
 
 struct World {
     // In memory where the system has it: every save syncs its file.
-    QTemporaryDir dir{QFileInfo::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/fuzz_field-XXXXXX")
-                                                               : QDir::tempPath() + QStringLiteral("/fuzz_field-XXXXXX")};
+    QTemporaryDir dir{QFileInfo::exists(QStringLiteral("/dev/shm"))
+                          ? QStringLiteral("/dev/shm/fuzz_field-XXXXXX")
+                          : QDir::tempPath() + QStringLiteral("/fuzz_field-XXXXXX")};
     std::string file;
     std::unique_ptr<TApplication> application;
 };

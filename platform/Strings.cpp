@@ -27,8 +27,7 @@ std::uint64_t LoadBudget()
 class Notice {
 public:
     using Change = TStrings::Observer::Change;
-    Notice(TStrings::Observer* observer, Change change, int index)
-        : observer_(observer), change_(change), index_(index)
+    Notice(TStrings::Observer* observer, Change change, int index) : observer_(observer), change_(change), index_(index)
     {
         if (observer_)
             observer_->Changing(change_, index_);

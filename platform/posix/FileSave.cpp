@@ -315,9 +315,8 @@ bool TakeAttributesAndMode(int fd, const OldFile& old)
 {
     const struct stat& was = old.status;
     struct stat now {};
-    return CopyExtendedAttributes(old.fd.Get(), fd) && ::fchmod(fd, was.st_mode & 07777) == 0
-           && ::fstat(fd, &now) == 0 && now.st_uid == was.st_uid && now.st_gid == was.st_gid
-           && (now.st_mode & 07777) == (was.st_mode & 07777);
+    return CopyExtendedAttributes(old.fd.Get(), fd) && ::fchmod(fd, was.st_mode & 07777) == 0 && ::fstat(fd, &now) == 0
+           && now.st_uid == was.st_uid && now.st_gid == was.st_gid && (now.st_mode & 07777) == (was.st_mode & 07777);
 }
 
 // Writes the records to a new file beside the target, makes it the same file

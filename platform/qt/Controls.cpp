@@ -193,8 +193,7 @@ QListView& Widget(const TListBox& list)
 
 TControl::TControl(TForm* owner, std::unique_ptr<platform::NativeControl> native)
     : TComponent(owner), native_(std::move(native))
-{
-}
+{}
 
 TControl::~TControl() = default;
 
@@ -253,8 +252,7 @@ public:
         return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
     }
 
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-        QAccessible::Relation match) const override
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
         auto found = QAccessibleWidget::relations(match);
         const QWidget* buddy = static_cast<const QLabel*>(widget())->buddy();

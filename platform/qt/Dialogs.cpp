@@ -16,8 +16,7 @@ class NativeFileDialog {};
 
 TFileDialog::TFileDialog(TForm* owner, Kind kind)
     : TComponent(owner), native_(std::make_unique<platform::NativeFileDialog>()), kind_(kind)
-{
-}
+{}
 
 TFileDialog::~TFileDialog() = default;
 

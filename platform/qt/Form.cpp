@@ -44,8 +44,8 @@ bool NativeForm::event(QEvent* event)
     const bool handled = QWidget::event(event);
     // The frame's size is known only once the window manager has framed the
     // window; until then the whole outer size went to the client area.
-    if (!outerFitted_ && (event->type() == QEvent::Show || event->type() == QEvent::Move
-                          || event->type() == QEvent::Expose))
+    if (!outerFitted_
+        && (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Expose))
         FitOuterSize();
     return handled;
 }
@@ -95,7 +95,8 @@ QString IconResource(const std::string& name)
 
 }  // namespace platform::qt
 
-TForm::TForm() : native_(std::make_unique<platform::NativeForm>()) {}
+TForm::TForm() : native_(std::make_unique<platform::NativeForm>())
+{}
 
 TForm::~TForm()
 {

@@ -185,7 +185,6 @@ void NativeTimer::SetPausedWhileHidden(bool on)
     Schedule(false);
 }
 
-
 std::int64_t NativeTimer::PeriodNs() const
 {
     return std::max<std::int64_t>(std::int64_t{interval_} * 1'000'000, FramePeriodNs(window_));
@@ -228,7 +227,8 @@ bool NativeTimer::eventFilter(QObject* watched, QEvent* event)
             // Once the window has handled it: a window coming back from
             // minimised shows its controls again only then, and a control
             // changed while hidden would not be repainted.
-            QMetaObject::invokeMethod(this, [this] { ShownMayHaveChanged(false); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { ShownMayHaveChanged(false); }, Qt::QueuedConnection);
             break;
         default:
             break;
@@ -352,7 +352,8 @@ void platform::qt::SetPacing(Pacing pacing)
     PacingChoice() = pacing;
 }
 
-TTimer::TTimer(TForm* owner) : TComponent(owner), native_(std::make_unique<platform::NativeTimer>(*this, owner)) {}
+TTimer::TTimer(TForm* owner) : TComponent(owner), native_(std::make_unique<platform::NativeTimer>(*this, owner))
+{}
 
 TTimer::~TTimer() = default;
 

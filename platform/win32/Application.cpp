@@ -106,8 +106,8 @@ TApplication::TApplication(int&, char**) : native_(std::make_unique<platform::Na
     timers.hInstance = native_->instance;
     timers.lpszClassName = kTimerClass;
     RegisterClassExA(&timers);
-    native_->messageWindow =
-        CreateWindowExA(0, kTimerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, native_->instance, nullptr);
+    native_->messageWindow = CreateWindowExA(0, kTimerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                             native_->instance, nullptr);
     Application = this;
 }
 
@@ -120,18 +120,20 @@ TApplication::~TApplication()
         Application = nullptr;
 }
 
-void TApplication::Initialize() {}
+void TApplication::Initialize()
+{}
 
 // The version and product name are the executable's version resource, which
 // the system shows; nothing is told at run time.
-void TApplication::SetVersionInfo(const std::string&, const std::string&, const std::string&) {}
+void TApplication::SetVersionInfo(const std::string&, const std::string&, const std::string&)
+{}
 
 void TApplication::SetIcon(const std::string& name)
 {
     native_->bigIcon = static_cast<HICON>(LoadImageA(native_->instance, name.c_str(), IMAGE_ICON,
                                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    native_->smallIcon = static_cast<HICON>(LoadImageA(native_->instance, name.c_str(), IMAGE_ICON,
-                                                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    native_->smallIcon = static_cast<HICON>(LoadImageA(
+        native_->instance, name.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     for (const auto& form : forms_) {
         const auto& native = form->Native();
         if (!native.bigIcon && native_->bigIcon)

@@ -21,8 +21,8 @@ int NextControlId()
     return next++;
 }
 
-std::unique_ptr<NativeControl> MakeControl(TForm* owner, NativeControl::Kind kind, const char* className,
-                                           DWORD style, DWORD exStyle)
+std::unique_ptr<NativeControl> MakeControl(TForm* owner, NativeControl::Kind kind, const char* className, DWORD style,
+                                           DWORD exStyle)
 {
     auto native = std::make_unique<NativeControl>();
     native->kind = kind;
@@ -157,8 +157,7 @@ void TControl::SetAccessibleDescription(const std::string& description)
 // SS_NOPREFIX: a caption shows an ampersand as it is.
 TLabel::TLabel(TForm* owner)
     : TControl(owner, MakeControl(owner, NativeControl::Kind::Label, "STATIC", SS_LEFT | SS_NOPREFIX, 0))
-{
-}
+{}
 
 void TLabel::SetCaption(std::string caption)
 {
@@ -191,8 +190,7 @@ void TLabel::SetFocusControl(TControl* control)
 // BS_PUSHBUTTON, never BS_DEFPUSHBUTTON: no button is a default button.
 TButton::TButton(TForm* owner)
     : TControl(owner, MakeControl(owner, NativeControl::Kind::Button, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0))
-{
-}
+{}
 
 void TButton::SetCaption(std::string caption)
 {
@@ -342,7 +340,8 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PASTE:
         return Offer(*native, window, ClipboardText(window), TRUE);
     case EM_REPLACESEL:
-        return Offer(*native, window, lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", static_cast<BOOL>(wParam));
+        return Offer(*native, window, lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"",
+                     static_cast<BOOL>(wParam));
     case WM_SETTEXT: {
         if (native->restoring)
             break;
@@ -390,8 +389,8 @@ TEdit::TEdit(TForm* owner)
                                   WS_EX_CLIENTEDGE))
 {
     HWND window = Native().window;
-    Native().editProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+    Native().editProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
 }
 
 std::string TEdit::Text() const
@@ -422,7 +421,8 @@ void TEdit::SetMaxLength(int bytes)
 // only their number, and draws a row when it is shown. A million items cost
 // the list box nothing up front.
 
-void platform::ListRows::Changing(Change, int) {}
+void platform::ListRows::Changing(Change, int)
+{}
 
 void platform::ListRows::Changed(Change change, int index)
 {

@@ -15,8 +15,7 @@ constexpr UINT kCodePage = 932;
 
 bool IsAscii(std::string_view bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Decodes bytes that are all valid, or returns false without output.
@@ -71,16 +70,26 @@ std::u16string DecodeEachCharacter(std::string_view bytes)
 char16_t Counterpart(char16_t c)
 {
     switch (c) {
-    case u'\u00A2': return u'\uFFE0';  // cent sign
-    case u'\u00A3': return u'\uFFE1';  // pound sign
-    case u'\u00A5': return u'\\';      // yen sign: Japanese fonts draw 0x5C as one
-    case u'\u00AC': return u'\uFFE2';  // not sign
-    case u'\u2014': return u'\u2015';  // em dash -> horizontal bar
-    case u'\u2016': return u'\u2225';  // double vertical line -> parallel to
-    case u'\u203E': return u'~';       // overline: Japanese fonts draw 0x7E as one
-    case u'\u2212': return u'\uFF0D';  // minus sign -> fullwidth hyphen-minus
-    case u'\u301C': return u'\uFF5E';  // wave dash -> fullwidth tilde
-    default: return c;
+    case u'\u00A2':
+        return u'\uFFE0';  // cent sign
+    case u'\u00A3':
+        return u'\uFFE1';  // pound sign
+    case u'\u00A5':
+        return u'\\';  // yen sign: Japanese fonts draw 0x5C as one
+    case u'\u00AC':
+        return u'\uFFE2';  // not sign
+    case u'\u2014':
+        return u'\u2015';  // em dash -> horizontal bar
+    case u'\u2016':
+        return u'\u2225';  // double vertical line -> parallel to
+    case u'\u203E':
+        return u'~';  // overline: Japanese fonts draw 0x7E as one
+    case u'\u2212':
+        return u'\uFF0D';  // minus sign -> fullwidth hyphen-minus
+    case u'\u301C':
+        return u'\uFF5E';  // wave dash -> fullwidth tilde
+    default:
+        return c;
     }
 }
 

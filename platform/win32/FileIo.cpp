@@ -201,8 +201,8 @@ Target FindTarget(const std::wstring& wide, const std::string& fileName)
     // without saying why, so it is refused here with a reason.
     if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
         Fail("read-only file", fileName, ERROR_ACCESS_DENIED);
-    constexpr DWORD kKept
-        = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
+                            | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     const DWORD kept = info.dwFileAttributes & kKept;
     Target target{wide, true, info.nNumberOfLinks, kept ? kept : FILE_ATTRIBUTE_NORMAL};
 

@@ -96,7 +96,8 @@ void Arm(NativeTimer& native)
     }
     if (wanted && TimerWindow())
         native.armed = SetTimer(TimerWindow(), native.id, static_cast<UINT>(TTimer::PeriodFor(native.interval)),
-                                OnTimerMessage) != 0;
+                                OnTimerMessage)
+                       != 0;
 }
 
 }  // namespace

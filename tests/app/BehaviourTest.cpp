@@ -159,7 +159,7 @@ struct Step {
     const char* names;  // the records' names afterwards, in list order
     int selected;
     const char* offered;  // the record buttons enabled afterwards
-    const char* focus;    // "Edit1", "delete", or nullptr: not checked
+    const char* focus;  // "Edit1", "delete", or nullptr: not checked
 };
 
 const char kAll[] = "delete up down save clear";
@@ -278,7 +278,7 @@ TEST_F(Behaviour, TheNameFieldKeepsTwentyBytesOnOneLine)
 {
     struct Case {
         const char* typed;  // UTF-8
-        const char* kept;   // UTF-8
+        const char* kept;  // UTF-8
     };
     const Case cases[] = {
         {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},

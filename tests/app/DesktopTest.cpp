@@ -55,8 +55,8 @@ TEST_F(Desktop, TimeLabelsReadTheirTimeAndSayWhatTheyShow)
     const struct {
         TLabel* label;
         const char* description;
-    } labels[] = {{form->Label1, "hours"}, {form->Label2, "minutes"}, {form->Label3, "seconds"},
-                  {form->Label4, "milliseconds"}};
+    } labels[] = {
+        {form->Label1, "hours"}, {form->Label2, "minutes"}, {form->Label3, "seconds"}, {form->Label4, "milliseconds"}};
     for (const auto& [label, description] : labels) {
         QAccessibleInterface* accessible = Accessible(&Widget(*label));
         EXPECT_EQ(accessible->role(), QAccessible::StaticText);
@@ -87,8 +87,8 @@ TEST_F(Desktop, TheFieldIsLabelledAndTheListNamed)
 
 TEST_F(Desktop, EveryButtonIsAPressableButtonNamedByItsCaption)
 {
-    for (TButton* button : {form->Button1, form->Button2, form->Button3, form->Button4, form->Button5,
-                            form->Button6, form->Button7, form->Button8, form->Button9}) {
+    for (TButton* button : {form->Button1, form->Button2, form->Button3, form->Button4, form->Button5, form->Button6,
+                            form->Button7, form->Button8, form->Button9}) {
         QAccessibleInterface* accessible = Accessible(&Widget(*button));
         EXPECT_EQ(accessible->role(), QAccessible::Button);
         EXPECT_EQ(accessible->text(QAccessible::Name), Widget(*button).text());

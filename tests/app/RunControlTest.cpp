@@ -127,11 +127,10 @@ TEST_F(RunControl, MinimisedTheTimerRestsAndTheWindowComesBackCurrent)
     Window(*form).showNormal();
     // Each label that changed while out of sight is painted, with the time of now.
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.texts.size() >= 3; }));
-    const std::map<QObject*, QString> current{
-        {&Widget(*form->Label1), "00"},
-        {&Widget(*form->Label2), "01"},
-        {&Widget(*form->Label3), "02"},
-        {&Widget(*form->Label4), "234"}};
+    const std::map<QObject*, QString> current{{&Widget(*form->Label1), "00"},
+                                              {&Widget(*form->Label2), "01"},
+                                              {&Widget(*form->Label3), "02"},
+                                              {&Widget(*form->Label4), "234"}};
     for (const auto& [label, text] : firstPaint.texts)
         EXPECT_EQ(text, current.at(label)) << label->objectName().toStdString();
     for (TLabel* changed : {form->Label2, form->Label3, form->Label4})

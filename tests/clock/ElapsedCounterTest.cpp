@@ -38,19 +38,18 @@ TEST_P(AdvanceTest, CarriesEveryMillisecond)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AdvanceTest,
-    ::testing::Values(
-        AdvanceCase{"no time passed", {1, 2, 3, 4}, 0, {1, 2, 3, 4}},
-        AdvanceCase{"within a second", {0, 0, 0, 5}, 994, {0, 0, 0, 999}},
-        AdvanceCase{"the excess over a second is kept", {0, 0, 0, 995}, 16, {0, 0, 1, 11}},
-        AdvanceCase{"a held-up tick carries seconds in full", {0, 0, 0, 100}, 2'500, {0, 0, 2, 600}},
-        AdvanceCase{"beyond 16 bits of milliseconds", {0, 0, 0, 0}, 70'000, {0, 1, 10, 0}},
-        AdvanceCase{"seconds into minutes", {0, 0, 59, 999}, 1, {0, 1, 0, 0}},
-        AdvanceCase{"every carry in one tick", {0, 59, 59, 999}, 1, {1, 0, 0, 0}},
-        AdvanceCase{"ten hours at once", {0, 0, 0, 0}, 10 * kHour, {10, 0, 0, 0}},
-        AdvanceCase{"the last millisecond before the cap", {99, 59, 59, 998}, 1, {99, 59, 59, 999}},
-        AdvanceCase{"the cap holds", {99, 59, 59, 999}, 1, {99, 59, 59, 999}},
-        AdvanceCase{"a jump past the cap stops at it", {98, 0, 0, 0}, 5 * kHour, {99, 59, 59, 999}},
-        AdvanceCase{"the largest delta", {0, 0, 0, 0}, UINT32_MAX, {99, 59, 59, 999}}));
+    ::testing::Values(AdvanceCase{"no time passed", {1, 2, 3, 4}, 0, {1, 2, 3, 4}},
+                      AdvanceCase{"within a second", {0, 0, 0, 5}, 994, {0, 0, 0, 999}},
+                      AdvanceCase{"the excess over a second is kept", {0, 0, 0, 995}, 16, {0, 0, 1, 11}},
+                      AdvanceCase{"a held-up tick carries seconds in full", {0, 0, 0, 100}, 2'500, {0, 0, 2, 600}},
+                      AdvanceCase{"beyond 16 bits of milliseconds", {0, 0, 0, 0}, 70'000, {0, 1, 10, 0}},
+                      AdvanceCase{"seconds into minutes", {0, 0, 59, 999}, 1, {0, 1, 0, 0}},
+                      AdvanceCase{"every carry in one tick", {0, 59, 59, 999}, 1, {1, 0, 0, 0}},
+                      AdvanceCase{"ten hours at once", {0, 0, 0, 0}, 10 * kHour, {10, 0, 0, 0}},
+                      AdvanceCase{"the last millisecond before the cap", {99, 59, 59, 998}, 1, {99, 59, 59, 999}},
+                      AdvanceCase{"the cap holds", {99, 59, 59, 999}, 1, {99, 59, 59, 999}},
+                      AdvanceCase{"a jump past the cap stops at it", {98, 0, 0, 0}, 5 * kHour, {99, 59, 59, 999}},
+                      AdvanceCase{"the largest delta", {0, 0, 0, 0}, UINT32_MAX, {99, 59, 59, 999}}));
 
 struct FormatCase {
     ElapsedTime time;

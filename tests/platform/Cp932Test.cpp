@@ -49,7 +49,7 @@ const Encoding kEncodings[] = {
     {u"日本語", "\x93\xfa\x96\x7b\x8c\xea"},
     {u"ｱ", "\xb1"},
     {u"ソ表", "\x83\x5c\x95\x5c"},  // trail bytes that are a backslash alone
-    {u"\u301c", "\x81\x60"},        // wave dash -> fullwidth tilde
+    {u"\u301c", "\x81\x60"},  // wave dash -> fullwidth tilde
     {u"\uff5e", "\x81\x60"},
     {u"\u2016", "\x81\x61"},  // double vertical line -> parallel to
     {u"\u2225", "\x81\x61"},
@@ -112,11 +112,11 @@ const Decoding kDecodings[] = {
     // for them (U+0080, U+F8F0 to U+F8F3), which show as what they are.
     {"x\x80x\xffx", u"x\ufffdx\ufffdx"},
     {"\xa0\xfd\xfe", u"\ufffd\ufffd\ufffd"},
-    {"a\x81\x20z", u"a\ufffd z"},                     // a lead byte before a byte that cannot follow it
+    {"a\x81\x20z", u"a\ufffd z"},  // a lead byte before a byte that cannot follow it
     {"\x82\x0a", u"\ufffd\n"},
-    {"\x85\x40\xeb\x40", u"\ufffd@\ufffd@"},          // pairs in rows the code page leaves empty
-    {"lap \x82", u"lap \ufffd"},                       // a lead byte cut off at the end
-    {"\xe3\x81\x82", u"\u7e3a\ufffd"},                 // UTF-8 "あ", read as code page 932
+    {"\x85\x40\xeb\x40", u"\ufffd@\ufffd@"},  // pairs in rows the code page leaves empty
+    {"lap \x82", u"lap \ufffd"},  // a lead byte cut off at the end
+    {"\xe3\x81\x82", u"\u7e3a\ufffd"},  // UTF-8 "あ", read as code page 932
     {"a\0b"s, u"a\0b"s},
     {"\x80\x82\xa0\xff"s, u"\ufffdあ\ufffd"},
 };
@@ -156,9 +156,10 @@ TEST(Cp932, EveryDoubleByteCharacterEncodesBackToItsBytes)
 TEST(Cp932, SourceTextBecomesCodePageBytesOrFails)
 {
     EXPECT_EQ(platform::Cp932FromUtf8("Ketralune"), "Ketralune");
-    EXPECT_EQ(Hex(platform::Cp932FromUtf8("保存できません")), Hex("\x95\xdb\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"));
+    EXPECT_EQ(Hex(platform::Cp932FromUtf8("保存できません")),
+              Hex("\x95\xdb\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"));
     EXPECT_THROW(platform::Cp932FromUtf8("caf\xc3\xa9"), Exception);  // é
-    EXPECT_THROW(platform::Cp932FromUtf8("a\xff"), Exception);        // not UTF-8
+    EXPECT_THROW(platform::Cp932FromUtf8("a\xff"), Exception);  // not UTF-8
 }
 
 }  // namespace

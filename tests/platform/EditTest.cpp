@@ -44,9 +44,9 @@ protected:
 };
 
 struct CommitCase {
-    const char* already;    // typed before, ASCII
+    const char* already;  // typed before, ASCII
     const char* committed;  // UTF-8
-    const char* expected;   // the field's text afterwards, UTF-8
+    const char* expected;  // the field's text afterwards, UTF-8
 };
 
 // The limit is 20 bytes of CP932, a double-byte character counting two; a
@@ -54,16 +54,16 @@ struct CommitCase {
 // refused whole.
 const CommitCase kCommits[] = {
     {"", "日本語", "日本語"},
-    {"", "一二三四五六七八九十", "一二三四五六七八九十"},      // 20 bytes
-    {"", "一二三四五六七八九十壱", ""},                        // 22 bytes
-    {"abcdefghijklmnopqr", "日", "abcdefghijklmnopqr日"},      // 18 + 2
-    {"abcdefghijklmnopqrs", "日", "abcdefghijklmnopqrs"},      // 19 + 2
-    {"abcdefghijklmnopq", "日本", "abcdefghijklmnopq"},        // 17 + 4: not even the first
+    {"", "一二三四五六七八九十", "一二三四五六七八九十"},  // 20 bytes
+    {"", "一二三四五六七八九十壱", ""},  // 22 bytes
+    {"abcdefghijklmnopqr", "日", "abcdefghijklmnopqr日"},  // 18 + 2
+    {"abcdefghijklmnopqrs", "日", "abcdefghijklmnopqrs"},  // 19 + 2
+    {"abcdefghijklmnopq", "日本", "abcdefghijklmnopq"},  // 17 + 4: not even the first
     {"", "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ", "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ"},  // half-width: one byte each
     {"x", "é", "x"},
     {"x", "日本é", "x"},
     {"x", "😀", "x"},
-    {"x", "〜", "x〜"},                                        // stored as its counterpart
+    {"x", "〜", "x〜"},  // stored as its counterpart
 };
 
 TEST_F(NameField, TakesInputMethodCommitsWithinTwentyBytes)
@@ -117,8 +117,7 @@ std::vector<Way> Ways()
 {
     std::vector<Way> ways;
     for (const auto way : testing_support::kTextWays)
-        ways.push_back({testing_support::Name(way),
-                        [way](TEdit* edit, const QString& text) {
+        ways.push_back({testing_support::Name(way), [way](TEdit* edit, const QString& text) {
                             testing_support::Offer(&platform::qt::Widget(*edit), way, text);
                         }});
     // Bytes that do not decode stand for text the field cannot take.
@@ -142,12 +141,14 @@ const OneLineCase kOneLine[] = {
     {QStringLiteral("cr\ronly"), "cronly"},
     {QStringLiteral("tab\there"), "tab here"},
     {QString::fromUtf16(u"nul\0after", 9), "nulafter"},
-    {QStringLiteral("\x1b[1mbel\x07" "del\x7f"), "[1mbeldel"},
+    {QStringLiteral("\x1b[1mbel\x07"
+                    "del\x7f"),
+     "[1mbeldel"},
     {QStringLiteral("日本\n語"), "日本語"},
     {QStringLiteral("abcdefghijklmnopqrst\r\n"), "abcdefghijklmnopqrst"},  // 20 bytes once one line
     {QStringLiteral("abcdefghijklmnopqrs\t"), "abcdefghijklmnopqrs "},
-    {QStringLiteral("abcdefghijklmnopqrstu\n"), ""},                       // 21 bytes: refused
-    {QStringLiteral("日本語\né"), ""},                                    // no CP932 form: refused
+    {QStringLiteral("abcdefghijklmnopqrstu\n"), ""},  // 21 bytes: refused
+    {QStringLiteral("日本語\né"), ""},  // no CP932 form: refused
 };
 
 TEST_F(NameField, KeepsOneLineWhicheverWayTextComesIn)

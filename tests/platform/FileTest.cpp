@@ -97,8 +97,7 @@ public:
               blocked_ = true;
               unblock();
           })
-    {
-    }
+    {}
     ~BlockingGuard() { Finish(); }
     BlockingGuard(const BlockingGuard&) = delete;
     BlockingGuard& operator=(const BlockingGuard&) = delete;
@@ -133,7 +132,8 @@ TEST(RecordFile, SavesEachLineWithCrLfAndLoadsItBack)
     };
     const Case cases[] = {
         {"empty list", {}, ""},
-        {"two records", {"00:00:01:000 lap", "00:01:02:345 \x83\x89\x83\x62\x83\x76"},
+        {"two records",
+         {"00:00:01:000 lap", "00:01:02:345 \x83\x89\x83\x62\x83\x76"},
          "00:00:01:000 lap\r\n00:01:02:345 \x83\x89\x83\x62\x83\x76\r\n"},
         {"an empty record", {"", "x"}, "\r\nx\r\n"},
     };
@@ -296,8 +296,8 @@ TEST(FileIo, ASaveThatCannotReplaceKeepsTheOldFile)
     WriteBytes(folder.Path("held.txt"), "old\r\n");
     WriteBytes(folder.Path("read-only.txt"), "old\r\n");
     ASSERT_TRUE(SetFileAttributesW(Wide(folder.Path("read-only.txt")).c_str(), FILE_ATTRIBUTE_READONLY));
-    const HANDLE other = CreateFileW(Wide(folder.Path("held.txt")).c_str(), GENERIC_READ, 0, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE other = CreateFileW(Wide(folder.Path("held.txt")).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
     const std::set<std::string> before = folder.Entries();
     for (const char* target : {"held.txt", "read-only.txt"}) {

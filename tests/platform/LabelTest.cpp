@@ -68,9 +68,16 @@ TEST_F(LabelPainting, ClockTextsLookAsAQLabelPaintsThem)
 
 TEST_F(LabelPainting, CaptionsLookAsAQLabelPaintsThem)
 {
-    const std::vector<std::string> captions{
-        "data name", "Label1", platform::Cp932FromUtf8("計測～"), "a caption far too long for the label",
-        "<b>bold</b>", "&save", "two\nlines", "", " lead", "W"};
+    const std::vector<std::string> captions{"data name",
+                                            "Label1",
+                                            platform::Cp932FromUtf8("計測～"),
+                                            "a caption far too long for the label",
+                                            "<b>bold</b>",
+                                            "&save",
+                                            "two\nlines",
+                                            "",
+                                            " lead",
+                                            "W"};
     EXPECT_EQ(FirstDifference(captions), "");
     // The same with the label sizing itself to its caption, and disabled.
     label->SetAutoSize(true);

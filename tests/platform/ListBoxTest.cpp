@@ -67,7 +67,11 @@ const SelectionCase kSelections[] = {
     {"insert above the selected row", 2, [](TStrings& s) { s.Insert(0, "new"); }, "c"},
     {"add", 2, [](TStrings& s) { s.Add("new"); }, "c"},
     {"clear", 2, [](TStrings& s) { s.Clear(); }, ""},
-    {"replace every row", 2, [](TStrings& s) { s.Assign({"x", "y", "z"}); }, ""},
+    {"replace every row", 2,
+     [](TStrings& s) {
+         s.Assign({"x", "y", "z"});
+     },
+     ""},
 };
 
 TEST_F(ListBox, OnlyTheUserSelectsARow)

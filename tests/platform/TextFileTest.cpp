@@ -73,8 +73,8 @@ protected:
 TEST_F(FileIo, ReadFailsOnAFileItMayNotRead)
 {
     WriteBytes(Path("secret"), "a\r\n");
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                          | QFile::ExeOther);
+    QFile::setPermissions(dir.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     QFile::setPermissions(Path("secret"), QFile::WriteOwner);
     testing_support::Unprivileged user;
     EXPECT_THROW(platform::ReadRegularFile(Native(Path("secret"))), Exception);
@@ -196,10 +196,12 @@ TEST_F(FileIo, ExtendedAttributesSurviveAndNoneAreAdded)
     const std::string acl = Acl({{0x01, 6, ~0u}, {0x02, 6, 1234}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}});
     const bool acls = ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
     // User 5678 may read and write what is made in the folder.
-    const std::string folderDefault =
-        Acl({{0x01, 7, ~0u}, {0x02, 6, 5678}, {0x04, 7, ~0u}, {0x10, 7, ~0u}, {0x20, 7, ~0u}});
-    ASSERT_EQ(!acls || ::setxattr(Native(dir.path()).c_str(), "system.posix_acl_default", folderDefault.data(),
-                                  folderDefault.size(), 0) == 0,
+    const std::string folderDefault = Acl(
+        {{0x01, 7, ~0u}, {0x02, 6, 5678}, {0x04, 7, ~0u}, {0x10, 7, ~0u}, {0x20, 7, ~0u}});
+    ASSERT_EQ(!acls
+                  || ::setxattr(Native(dir.path()).c_str(), "system.posix_acl_default", folderDefault.data(),
+                                folderDefault.size(), 0)
+                         == 0,
               true);
     const struct stat was = Status(Path("list.txt"));
 
@@ -240,8 +242,10 @@ TEST_F(FileIo, WriteThroughLinksReplacesTheirTargetAndKeepsTheLinks)
     const Case cases[] = {
         {"absolute", {{"links/a", Path("real/list.txt")}}, "real/list.txt", {"list.txt"}},
         {"relative to the link's own folder", {{"links/a", "../real/list.txt"}}, "real/list.txt", {"list.txt"}},
-        {"a chain", {{"links/a", "b"}, {"links/b", Path("links/c")}, {"links/c", "../real/list.txt"}},
-         "real/list.txt", {"list.txt"}},
+        {"a chain",
+         {{"links/a", "b"}, {"links/b", Path("links/c")}, {"links/c", "../real/list.txt"}},
+         "real/list.txt",
+         {"list.txt"}},
         {"dangling: its target is made", {{"links/a", "../real/new.txt"}}, "real/new.txt", {"list.txt", "new.txt"}},
     };
     for (const auto& c : cases) {

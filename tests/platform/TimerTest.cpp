@@ -110,13 +110,13 @@ TEST_P(TimerOutOfSight, RestsAndPaintsTheTimeOfNowWhenSeenAgain)
     EXPECT_FALSE(timer->Waking());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Window, TimerOutOfSight,
-    ::testing::Values(OutOfSight{"Hidden", [](TForm& f) { platform::qt::Window(f).hide(); },
-                                 [](TForm& f) { platform::qt::Window(f).show(); }},
-                      OutOfSight{"Minimised", [](TForm& f) { platform::qt::Window(f).showMinimized(); },
-                                 [](TForm& f) { platform::qt::Window(f).showNormal(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Window, TimerOutOfSight,
+                         ::testing::Values(OutOfSight{"Hidden", [](TForm& f) { platform::qt::Window(f).hide(); },
+                                                      [](TForm& f) { platform::qt::Window(f).show(); }},
+                                           OutOfSight{"Minimised",
+                                                      [](TForm& f) { platform::qt::Window(f).showMinimized(); },
+                                                      [](TForm& f) { platform::qt::Window(f).showNormal(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimerOnAForm, ATimerNotToldToRestKeepsTickingOutOfSight)
 {

@@ -31,10 +31,7 @@ constexpr Offered kAll{true, true, true, true, true};
 
 class RecordFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        form = testing_support::Created<TForm1>();
-    }
+    void SetUp() override { form = testing_support::Created<TForm1>(); }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
 
@@ -64,8 +61,8 @@ protected:
 
     Offered Buttons() const
     {
-        return {form->Button4->Enabled(), form->Button5->Enabled(), form->Button6->Enabled(),
-                form->Button7->Enabled(), form->Button9->Enabled()};
+        return {form->Button4->Enabled(), form->Button5->Enabled(), form->Button6->Enabled(), form->Button7->Enabled(),
+                form->Button9->Enabled()};
     }
 
     QTemporaryDir dir;
@@ -114,17 +111,24 @@ struct FileCase {
 };
 
 const FileCase kFiles[] = {
-    {"CR LF", "00:00:01:000 a\r\n00:00:02:000 b\r\n", {"00:00:01:000 a", "00:00:02:000 b"},
+    {"CR LF",
+     "00:00:01:000 a\r\n00:00:02:000 b\r\n",
+     {"00:00:01:000 a", "00:00:02:000 b"},
      "00:00:01:000 a\r\n00:00:02:000 b\r\n"},
-    {"LF", "00:00:01:000 a\n00:00:02:000 b\n", {"00:00:01:000 a", "00:00:02:000 b"},
+    {"LF",
+     "00:00:01:000 a\n00:00:02:000 b\n",
+     {"00:00:01:000 a", "00:00:02:000 b"},
      "00:00:01:000 a\r\n00:00:02:000 b\r\n"},
-    {"CR", "00:00:01:000 a\r00:00:02:000 b\r", {"00:00:01:000 a", "00:00:02:000 b"},
+    {"CR",
+     "00:00:01:000 a\r00:00:02:000 b\r",
+     {"00:00:01:000 a", "00:00:02:000 b"},
      "00:00:01:000 a\r\n00:00:02:000 b\r\n"},
     {"mixed", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}, "a\r\nb\r\nc\r\nd\r\n"},
     {"blank lines", "\r\na\n\n\r\r\nb\r\n", {"", "a", "", "", "", "b"}, "\r\na\r\n\r\n\r\n\r\nb\r\n"},
     {"no final break", "a\r\nb", {"a", "b"}, "a\r\nb\r\n"},
     {"NUL in the middle", "a\r\nb\0c\r\nd\r\n"s, {"a", "b"}, "a\r\nb\r\n"},
-    {"not code page 932", "\xe3\x83\xa9\xe3\x83\x83\xe3\x83\x97 utf-8\r\n\x80\xff\xfe\x82\r\n",
+    {"not code page 932",
+     "\xe3\x83\xa9\xe3\x83\x83\xe3\x83\x97 utf-8\r\n\x80\xff\xfe\x82\r\n",
      {"\xe3\x83\xa9\xe3\x83\x83\xe3\x83\x97 utf-8", "\x80\xff\xfe\x82"},
      "\xe3\x83\xa9\xe3\x83\x83\xe3\x83\x97 utf-8\r\n\x80\xff\xfe\x82\r\n"},
 };
@@ -243,13 +247,12 @@ protected:
     {
         RecordFile::SetUp();
         // Reachable for the unprivileged user some cases take on.
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                              | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                              | QFile::ExeOther);
         ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
         ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
         WriteBytes(Path("locked/laps.txt"), "00:00:09:000 old\r\n");
-        QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
-                                                  | QFile::ExeOther);
+        QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
         WriteBytes(Path("secret.txt"), "00:00:09:000 secret\r\n");
         QFile::setPermissions(Path("secret.txt"), QFile::WriteOwner);
         ASSERT_TRUE(testing_support::MakeFifo(Path("fifo")));

@@ -75,8 +75,7 @@ TEST(RecordMoves, StayInsideTheList)
         std::optional<int> up, down;
     };
     const Case cases[] = {
-        {-1, 3, {}, {}}, {0, 3, {}, 1}, {1, 3, 0, 2}, {2, 3, 1, {}},
-        {3, 3, {}, {}},  {0, 1, {}, {}}, {-1, 0, {}, {}},
+        {-1, 3, {}, {}}, {0, 3, {}, 1}, {1, 3, 0, 2}, {2, 3, 1, {}}, {3, 3, {}, {}}, {0, 1, {}, {}}, {-1, 0, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.selected << " of " << c.count);

@@ -112,7 +112,7 @@ TEST_F(RecordWindow, AnEmptyNameIsRefusedWithItsMessage)
 
 struct DuplicateCase {
     std::vector<std::string> lines;  // already in the list, CP932
-    const char* typed;               // UTF-8
+    const char* typed;  // UTF-8
     bool added;
 };
 
@@ -120,11 +120,11 @@ struct DuplicateCase {
 // here what the window adds: the typed text compared as its CP932 bytes, the
 // message, nothing added and the field keeping its text when refused.
 const DuplicateCase kDuplicates[] = {
-    {{"00:10:00:000 lap"}, "lap", false},             // same name at another time
+    {{"00:10:00:000 lap"}, "lap", false},  // same name at another time
     {{"00:00:00:000 \x83\x41\x83\x43"}, "アイ", false},
-    {{"00:00:00:000 \x81\x60"}, "〜", false},         // typed in the form the code page lacks
+    {{"00:00:00:000 \x81\x60"}, "〜", false},  // typed in the form the code page lacks
     {{"00:00:00:000 lap"}, "Lap", true},
-    {{"00:00:00:000 \x83\x41"}, "イ", true},          // one trail byte apart
+    {{"00:00:00:000 \x83\x41"}, "イ", true},  // one trail byte apart
 };
 
 TEST_F(RecordWindow, ANameAlreadyInTheListIsRefusedWithItsMessage)

@@ -95,8 +95,7 @@ public:
     explicit SmallDisk(int kilobytes)
     {
         const std::string options = "size=" + std::to_string(kilobytes) + "k,mode=0777";
-        mounted_ = dir_.isValid()
-                   && ::mount("tmpfs", Native(dir_.path()).c_str(), "tmpfs", 0, options.c_str()) == 0;
+        mounted_ = dir_.isValid() && ::mount("tmpfs", Native(dir_.path()).c_str(), "tmpfs", 0, options.c_str()) == 0;
     }
     ~SmallDisk()
     {

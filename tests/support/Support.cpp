@@ -34,9 +34,8 @@ ModalAnswers::ModalAnswers()
                 if (begins)
                     shownFilters = entries;
             }
-            fileDialogs.push_back({files->acceptMode(), files->fileMode(), files->nameFilters(),
-                                   files->defaultSuffix(), !files->testOption(QFileDialog::DontConfirmOverwrite),
-                                   shownFilters});
+            fileDialogs.push_back({files->acceptMode(), files->fileMode(), files->nameFilters(), files->defaultSuffix(),
+                                   !files->testOption(QFileDialog::DontConfirmOverwrite), shownFilters});
             if (fileAnswers.empty() || !fileAnswers.front()) {
                 if (!fileAnswers.empty())
                     fileAnswers.pop_front();

@@ -17,8 +17,8 @@ namespace testing_support {
 
 enum class TextWay { Paste, Drop, InputMethod, AssistiveSetText, AssistiveInsertText };
 
-inline constexpr TextWay kTextWays[] = {TextWay::Paste, TextWay::Drop, TextWay::InputMethod,
-                                        TextWay::AssistiveSetText, TextWay::AssistiveInsertText};
+inline constexpr TextWay kTextWays[] = {TextWay::Paste, TextWay::Drop, TextWay::InputMethod, TextWay::AssistiveSetText,
+                                        TextWay::AssistiveInsertText};
 
 inline const char* Name(TextWay way)
 {
@@ -69,7 +69,7 @@ inline void Offer(QLineEdit* field, TextWay way, const QString& text)
         return;
     case TextWay::AssistiveInsertText:
         QAccessible::queryAccessibleInterface(field)->editableTextInterface()->insertText(field->cursorPosition(),
-                                                                                           text);
+                                                                                          text);
         return;
     }
 }

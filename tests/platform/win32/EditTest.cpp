@@ -88,13 +88,15 @@ const std::pair<const char*, Way> kWays[] = {
          SendMessageW(edit, WM_CHAR, 0x16, 1);
      }},
     {"replace the selection (EM_REPLACESEL)",
-     [](HWND edit, const std::wstring& text) { SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str())); }},
+     [](HWND edit, const std::wstring& text) {
+         SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+     }},
 };
 
 struct Case {
     const char* before;  // UTF-8, the caret at its end
-    const char* offer;   // UTF-8
-    const char* after;   // UTF-8
+    const char* offer;  // UTF-8
+    const char* after;  // UTF-8
     // Typed characters come one by one, each judged on its own; an offer
     // made at once is taken whole or not at all.
     const char* afterTyped;
@@ -175,8 +177,7 @@ TEST(Edit, AChangeThatBypassesTheRulesIsUndone)
     driver::Type(*edit, "x");
     EXPECT_EQ(edit->Text(), "abx");
     // The edit's own text calls behind our procedure's back.
-    CallWindowProcW(edit->Native().editProc, Handle(*edit), WM_SETTEXT, 0,
-                    reinterpret_cast<LPARAM>(L"toolong"));
+    CallWindowProcW(edit->Native().editProc, Handle(*edit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"toolong"));
     SendMessageA(GetParent(Handle(*edit)), WM_COMMAND, MAKEWPARAM(edit->Native().id, EN_CHANGE),
                  reinterpret_cast<LPARAM>(Handle(*edit)));
     EXPECT_EQ(edit->Text(), "abx");

@@ -90,8 +90,9 @@ TEST(FileDialog, CancelIsFalseAndAFailureThrows)
     TSaveDialog dialog(nullptr);
     dialog.SetFileName("kept.txt");
     DWORD error = 0;
-    auto previous = platform::win32::SetFileDialogRunner(
-        [&](OPENFILENAMEA&, TFileDialog::Kind) { return platform::win32::FileDialogResult{false, error}; });
+    auto previous = platform::win32::SetFileDialogRunner([&](OPENFILENAMEA&, TFileDialog::Kind) {
+        return platform::win32::FileDialogResult{false, error};
+    });
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(dialog.FileName(), "kept.txt");
     error = FNERR_INVALIDFILENAME;

@@ -115,8 +115,8 @@ ModalAnswers::ModalAnswers() : hook_(std::make_unique<Hook>())
             return QMessageBox::Ok;
         }
         if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
-            const auto answer =
-                Shown(FileDialog{files->acceptMode() == QFileDialog::AcceptSave, Narrow(files->defaultSuffix())});
+            const auto answer = Shown(
+                FileDialog{files->acceptMode() == QFileDialog::AcceptSave, Narrow(files->defaultSuffix())});
             if (!answer)
                 return QDialog::Rejected;
             files->selectFile(QFile::decodeName(QByteArray::fromStdString(*answer)));

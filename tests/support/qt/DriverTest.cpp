@@ -56,7 +56,8 @@ TEST_F(Driver, TypesThroughTheFieldsOwnRulesAndClicksAsAUser)
     EXPECT_EQ(driver::ShownText(*button), "add");
 
     // A byte that does not decode shows as a character with no narrow form.
-    label->SetCaption("a\xff" "b");
+    label->SetCaption("a\xff"
+                      "b");
     EXPECT_EQ(driver::ShownText(*label), "a?b");
 }
 

@@ -11,7 +11,8 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
         platform::win32::ProcessMessages();
         if (condition())
             return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline
+                                                                                - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         // Wakes as soon as a message comes; the bound only lets a condition
