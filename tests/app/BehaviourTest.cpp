@@ -1,6 +1,7 @@
 // The application's behaviour as its user meets it, through the window
 // driver: the same test on every backend.
 #include "app/Unit1.h"
+#include "tests/app/RecordButtons.h"
 #include "platform/Application.h"
 #include "platform/Cp932.h"
 #include "platform/TickCount.h"
@@ -55,22 +56,7 @@ protected:
         return names;
     }
 
-    // The record buttons that are enabled.
-    std::string Offered() const
-    {
-        const std::pair<TButton*, const char*> buttons[] = {
-            {form->Button4, "delete"}, {form->Button5, "up"},    {form->Button6, "down"},
-            {form->Button7, "save"},   {form->Button9, "clear"},
-        };
-        std::string offered;
-        for (const auto& [button, name] : buttons)
-            if (button->Enabled()) {
-                if (!offered.empty())
-                    offered += ' ';
-                offered += name;
-            }
-        return offered;
-    }
+    std::string Offered() const { return testing_support::OfferedRecordButtons(*form); }
 
     std::vector<std::string> Texts() const
     {

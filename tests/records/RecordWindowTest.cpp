@@ -4,6 +4,7 @@
 #include "tests/support/Support.h"
 #include "tests/support/qt/Window.h"
 #include "app/Unit1.h"
+#include "tests/app/RecordButtons.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -69,19 +70,7 @@ protected:
                + form->Label4->Caption() + " ";
     }
 
-    // The record buttons that are enabled.
-    std::string Offered() const
-    {
-        const std::pair<TButton*, const char*> buttons[] = {
-            {form->Button4, "delete"}, {form->Button5, "up"},    {form->Button6, "down"},
-            {form->Button7, "save"},   {form->Button9, "clear"},
-        };
-        std::string offered;
-        for (const auto& [button, name] : buttons)
-            if (button->Enabled())
-                offered += (offered.empty() ? "" : " ") + std::string(name);
-        return offered;
-    }
+    std::string Offered() const { return testing_support::OfferedRecordButtons(*form); }
 
     FakeTicks ticks{10'000};
     ModalAnswers answers;
