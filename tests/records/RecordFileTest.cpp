@@ -147,12 +147,11 @@ TEST_F(RecordFile, LoadTakesEveryLineAsARecordAndSaveGivesTheBytesBack)
     EXPECT_TRUE(answers.boxes.empty());
 }
 
-TEST_F(RecordFile, BytesThatDoNotDecodeAreShownAsReplacementsAndKept)
+// How such bytes are shown is the list box's (tests/platform/ListBoxTest.cpp).
+TEST_F(RecordFile, BytesThatDoNotDecodeAreKeptAsTheyAre)
 {
     WriteBytes(Path("in.txt"), "\x80 lap \x83\x89\r\n");
     Load(Path("in.txt"));
-    const QAbstractItemModel* shown = Widget(*form->ListBox1).model();
-    EXPECT_EQ(shown->index(0, 0).data().toString(), QStringLiteral("\uFFFD lap ラ"));
     EXPECT_EQ(Records(), std::vector<std::string>{"\x80 lap \x83\x89"});
 }
 

@@ -212,12 +212,11 @@ TEST_F(RecordWindow, NothingIsSelectedAfterDeleteOrClearEvenWhenTheListGetsFocus
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
 }
 
-TEST_F(RecordWindow, ARecordThatDoesNotDecodeIsShownVisiblyAndKeptAsItIs)
+// How such a record is shown is the list box's (tests/platform/ListBoxTest.cpp).
+TEST_F(RecordWindow, ARecordThatDoesNotDecodeMovesAndStaysAsItIs)
 {
     const std::string odd = "00:00:01:000 \x81\x20\xff";
     form->ListBox1->Items().Assign({odd, "00:00:02:000 b"});
-    EXPECT_EQ(Widget(*form->ListBox1).model()->index(0, 0).data(Qt::DisplayRole).toString(),
-              QStringLiteral("00:00:01:000 \uFFFD \uFFFD"));
     form->Button5->SetEnabled(true);
     form->Button6->SetEnabled(true);
     Select(0);
