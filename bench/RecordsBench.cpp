@@ -1,6 +1,7 @@
 // Adding a record to a long list: the duplicate scan alone, and the whole
 // add through the window with a million rows in its list view.
 #include "platform/Application.h"
+#include "platform/Strings.h"
 #include "platform/qt/Native.h"
 #include "records/RecordList.h"
 #include "app/Unit1.h"
@@ -56,6 +57,21 @@ void ContainsDataName(benchmark::State& state)
     state.SetLabel(state.range(0) ? "same-length names" : "mixed-length names");
 }
 BENCHMARK(ContainsDataName)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Records added one by one to the string list, as a long session of adds
+// builds it: each add must cost the same however long the list already is.
+void AddOneByOne(benchmark::State& state)
+{
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        TStrings items;
+        for (int i = 0; i < count; ++i)
+            items.Add("00:00:01:000 lap " + std::to_string(i));
+        benchmark::DoNotOptimize(items.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(AddOneByOne)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 // A click on "add" with a million records listed; with range(0) set, until
 // the view has laid out and painted the new row as well.

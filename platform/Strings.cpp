@@ -5,6 +5,7 @@
 #include "platform/Memory.h"
 #include "platform/TextLines.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -63,7 +64,10 @@ void TStrings::Insert(int index, std::string line)
 {
     CheckIndex(index, Count());
     // Room first, so that the observer is told only of a change that happens.
-    lines_.reserve(lines_.size() + 1);
+    // Grown by doubling, as insert would: room for one more at a time would
+    // copy the whole list at every add.
+    if (lines_.size() == lines_.capacity())
+        lines_.reserve(std::max<std::size_t>(16, lines_.size() * 2));
     const Notice notice(observer_, Notice::Change::Insert, index);
     lines_.insert(lines_.begin() + index, std::move(line));
 }
