@@ -1,20 +1,18 @@
 #include "platform/Exception.h"
 #include "platform/FileIo.h"
 #include "platform/Strings.h"
+#include "tests/support/BlockingGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <mutex>
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -84,44 +82,7 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
     ASSERT_TRUE(out) << "cannot write " << path;
 }
 
-// Runs a step that could wait forever on what it opened; should it still
-// run after a while, unblock() sets it free so that the test ends and says
-// so instead of hanging the suite.
-class BlockingGuard {
-public:
-    explicit BlockingGuard(std::function<void()> unblock)
-        : watcher_([this, unblock = std::move(unblock)] {
-              std::unique_lock lock(mutex_);
-              if (done_cv_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; }))
-                  return;
-              blocked_ = true;
-              unblock();
-          })
-    {}
-    ~BlockingGuard() { Finish(); }
-    BlockingGuard(const BlockingGuard&) = delete;
-    BlockingGuard& operator=(const BlockingGuard&) = delete;
-
-    // True when the step had to be set free.
-    bool Finish()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        done_cv_.notify_one();
-        if (watcher_.joinable())
-            watcher_.join();
-        return blocked_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable done_cv_;
-    bool done_ = false;
-    bool blocked_ = false;
-    std::thread watcher_;
-};
+using testing_support::BlockingGuard;
 
 TEST(RecordFile, SavesEachLineWithCrLfAndLoadsItBack)
 {

@@ -4,6 +4,8 @@
 // user can point a file dialog at (a full disk, a folder nobody may write, a
 // FIFO, a machine short of memory).
 
+#include "tests/support/BlockingGuard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -11,15 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/fsuid.h>
@@ -117,44 +115,15 @@ private:
 // Guards a step that opens a FIFO: should the step block waiting for a
 // writer, the guard opens the writing end after a while so the test ends
 // and reports it, rather than hanging the suite.
-class FifoWatch {
+class FifoWatch : public BlockingGuard {
 public:
-    explicit FifoWatch(const QString& fifo) : path_(Native(fifo))
-    {
-        watcher_ = std::thread([this] {
-            std::unique_lock lock(mutex_);
-            if (cv_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; }))
-                return;
-            blocked_ = true;
-            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
-        });
-    }
-    ~FifoWatch() { Finish(); }
-    FifoWatch(const FifoWatch&) = delete;
-    FifoWatch& operator=(const FifoWatch&) = delete;
-
-    // True when the step had to be set free.
-    bool Finish()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        cv_.notify_one();
-        if (watcher_.joinable())
-            watcher_.join();
-        return blocked_;
-    }
-
-private:
-    std::string path_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool done_ = false;
-    std::atomic<bool> blocked_ = false;
-    std::thread watcher_;
+    explicit FifoWatch(const QString& fifo)
+        : BlockingGuard([path = Native(fifo)] {
+              const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+              if (fd >= 0)
+                  ::close(fd);
+          })
+    {}
 };
 
 // A memory control group of its own with a limit, for a child process to
