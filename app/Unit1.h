@@ -1,9 +1,12 @@
 #pragma once
 
 #include "clock/ElapsedCounter.h"
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
+#include "platform/Button.h"
+#include "platform/Edit.h"
+#include "platform/FileDialog.h"
 #include "platform/Form.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
 #include "platform/Timer.h"
 #include "records/RecordList.h"
 

@@ -1,18 +1,43 @@
 #pragma once
 
+#include "platform/Dispatch.h"
 #include "platform/Form.h"
-#include "platform/Native.h"
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// The application object: owns the window system's side of the program and
-// the forms, runs the event loop, and is the one place where a handler's
-// exception is caught.
+namespace platform {
+
+// The window system's side of the program: its event loop and what the
+// desktop learns of it.
+class NativeApplication {
+public:
+    virtual ~NativeApplication() = default;
+    // Its name, version, the name its launcher entry is installed under.
+    virtual void SetVersionInfo(std::u16string_view productName, std::u16string_view version,
+                                std::u16string_view desktopId) = 0;
+    // An icon the program was built with, by name, for every window.
+    virtual void SetIcon(const std::string& name) = 0;
+    // Runs the event loop until Quit.
+    virtual void Run() = 0;
+    // Ends the event loop at its next turn.
+    virtual void Quit() = 0;
+};
+
+std::unique_ptr<NativeApplication> MakeNativeApplication(int& argc, char** argv);
+
+// Why no window can be opened here, or nothing when one can: the start-up
+// says so in words rather than letting the window system abort.
+std::optional<std::string> DisplayProblem(const std::string& program);
+
+}  // namespace platform
+
+// The application object: the program's side of the window system, the forms
+// it made, the title of every box, and the exception display.
 class TApplication {
 public:
     TApplication(int& argc, char** argv);
@@ -50,22 +75,9 @@ public:
     bool Terminated() const { return terminated_; }
 
     // The exception display: a modal box with the title, an error icon, the
-    // exception's message and OK.
+    // exception's message and OK. Every handler's escaping exception comes
+    // here (platform::dispatch).
     void ShowException(const std::exception& error);
-
-    // Runs an event handler. Nothing it throws crosses into the window
-    // system: it is shown with ShowException and the event loop goes on.
-    void Dispatch(const std::function<void()>& handler);
-    // As Dispatch, for a handler of user input: a timer tick that is due is
-    // delivered first, so the handler sees everything up to this moment.
-    void DispatchInput(const std::function<void()>& handler);
-    // Whether a handler is running (one that opened a modal box counts).
-    bool HandlerRunning() const { return handlerDepth_ > 0; }
-    // For whoever reads what a window shows from outside the handlers, e.g. a
-    // screen reader: delivers the timer ticks that are due, so the reader
-    // gets the state of this moment. Does nothing while a handler runs, which
-    // sees the state it is making and never another handler inside it.
-    void DeliverDueTicksBetweenHandlers();
 
     // For the backend and its tests.
     platform::NativeApplication& Native() const { return *native_; }
@@ -74,9 +86,9 @@ private:
     void AdoptForm(std::unique_ptr<TForm> form);
 
     std::unique_ptr<platform::NativeApplication> native_;
+    platform::dispatch::ExceptionDisplay previousDisplay_;
     std::string title_;
     bool terminated_ = false;
-    int handlerDepth_ = 0;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
 
@@ -85,11 +97,3 @@ extern TApplication* Application;
 // The Message box: modal, centred on the screen, captioned with the
 // application title, the text, no icon, one OK button.
 void ShowMessage(const std::string& text);
-
-namespace platform {
-
-// Why no window can be opened here, or nothing when one can: the start-up
-// says so in words rather than letting the window system abort.
-std::optional<std::string> DisplayProblem(const std::string& program);
-
-}  // namespace platform

@@ -13,6 +13,10 @@ public:
 
     TForm* Owner() const { return owner_; }
 
+    // The owner's client area has moved inside its window (a new border):
+    // a control takes its place again.
+    virtual void ClientMoved() {}
+
 protected:
     explicit TComponent(TForm* owner);
 

@@ -1,28 +1,55 @@
 #pragma once
 
 #include "platform/Component.h"
-#include "platform/Native.h"
+#include "platform/Form.h"
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
-// A periodic timer whose ticks run on the event loop, between handlers.
+namespace platform {
+
+// A periodic timer of the window system, whose firings run on the event
+// loop. Missed firings (a busy machine, a blocked loop) come as one, never
+// as a burst.
+class NativeTimer {
+public:
+    virtual ~NativeTimer() = default;
+    // Fires every period from now on; armed again, from now at the new period.
+    virtual void Arm(std::chrono::nanoseconds period) = 0;
+    virtual void Disarm() = 0;
+};
+
+// form: the window whose display the timer keeps, or none.
+std::unique_ptr<NativeTimer> MakeNativeTimer(NativeForm* form, std::function<void()> fired);
+
+// How often the screen the form is on (the main screen for none) shows a
+// new frame.
+std::chrono::nanoseconds FramePeriod(const NativeForm* form);
+
+}  // namespace platform
+
+// A periodic timer whose ticks run on the event loop, between handlers: never
+// inside a running handler, nor inside its own (while its exception is on
+// screen, say).
 //
 // Intervals shorter than a frame of the screen tick once per frame: a tick
 // more often than the screen can show costs CPU and shows nothing. Precision
 // is kept where it is read: before any handler of user input runs, a tick
-// that is due is delivered (TApplication::DispatchInput), so the handler sees
-// the state up to that moment. Whether a tick is due is measured on
+// that is due is delivered (platform::dispatch::RunInput), so the handler
+// sees the state up to that moment. Whether a tick is due is measured on
 // platform::GetTickCount(), the clock the tick handlers themselves read, so
 // the two never disagree.
-class TTimer : public TComponent {
+class TTimer : public TComponent, private TForm::SeenListener {
 public:
     explicit TTimer(TForm* owner);
     ~TTimer() override;
 
-    bool Enabled() const;
+    bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    int Interval() const;
+    int Interval() const { return interval_; }
+    // At least 1 ms.
     void SetInterval(int milliseconds);
 
     // For a timer whose ticks only bring its window's display up to date:
@@ -31,24 +58,35 @@ public:
     // gets it current, because a due tick is delivered first: before input,
     // before a screen reader reads a control, and when the window can be seen
     // again, before it is drawn.
-    bool PausedWhileHidden() const;
+    bool PausedWhileHidden() const { return pausedWhileHidden_; }
     void SetPausedWhileHidden(bool on);
-    // Whether the timer is waking the process now: enabled, and not resting
-    // because its window cannot be seen.
-    bool Waking() const;
+    // Whether the window system's timer is armed for it now: enabled, and
+    // not resting because its window cannot be seen.
+    bool Waking() const { return armed_; }
+    // How often it asks the window system to wake it: its interval, or the
+    // screen's frame period when that is longer.
+    std::chrono::nanoseconds Period() const;
 
     std::function<void()> OnTimer;
 
     // Delivers one tick of every enabled timer whose interval has passed.
     static void DeliverDueTicks();
 
-    // How often the timer really ticks for the interval asked for, in whole
-    // milliseconds (a 60 Hz frame gives 16).
-    static int PeriodFor(int interval);
-
-    // For the backend and its tests.
-    platform::NativeTimer& Native() const { return *native_; }
-
 private:
+    bool Due() const;
+    bool Seen() const;
+    void Fired();
+    void Tick();
+    void Rearm(bool restart);
+    void SeenMayHaveChanged(bool aboutToPaint) override;
+
     std::unique_ptr<platform::NativeTimer> native_;
+    int interval_ = 1000;
+    bool enabled_ = false;
+    bool pausedWhileHidden_ = false;
+    bool armed_ = false;
+    bool ticking_ = false;
+    bool wasSeen_ = true;
+    std::chrono::nanoseconds armedPeriod_{0};
+    std::uint32_t lastTick_ = 0;  // GetTickCount() at the last tick or at enabling
 };

@@ -1,14 +1,11 @@
 #include "platform/Application.h"
 
-#include "platform/Form.h"
-#include "platform/qt/Modal.h"
 #include "platform/qt/Native.h"
 #include "platform/qt/Text.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
-#include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -85,87 +82,46 @@ public:
 
 }  // namespace
 
-namespace platform {
+namespace platform::qt {
+namespace {
 
-class NativeApplication {
+class Application : public NativeApplication {
 public:
-    NativeApplication(int& argc, char** argv) : startupGuard_(argc > 0 ? argv[0] : nullptr), qt_(argc, argv)
+    Application(int& argc, char** argv) : startupGuard_(argc > 0 ? argv[0] : nullptr), qt_(argc, argv)
     {
         startupGuard_.End();
+        // Forms ask for the Japanese Windows UI faces, which no Linux system
+        // has; without a substitute fontconfig falls back to a Latin face and
+        // Japanese text comes out in a patchwork of fonts.
+        QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+                                   {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+        QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
+                                   {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
     }
 
-    QApplication& QtApplication() { return qt_; }
+    void SetVersionInfo(std::u16string_view productName, std::u16string_view version,
+                        std::u16string_view desktopId) override
+    {
+        QApplication::setApplicationName(ToQString(productName));
+        QApplication::setApplicationVersion(ToQString(version));
+        QGuiApplication::setDesktopFileName(ToQString(desktopId));
+    }
+
+    void SetIcon(const std::string& name) override { QApplication::setWindowIcon(QIcon(IconResource(name))); }
+    void Run() override { QApplication::exec(); }
+    void Quit() override { QCoreApplication::quit(); }
 
 private:
     StartupGuard startupGuard_;
     QApplication qt_;
 };
 
-}  // namespace platform
+}  // namespace
+}  // namespace platform::qt
 
-TApplication::TApplication(int& argc, char** argv) : native_(std::make_unique<platform::NativeApplication>(argc, argv))
+std::unique_ptr<platform::NativeApplication> platform::MakeNativeApplication(int& argc, char** argv)
 {
-    Application = this;
-}
-
-TApplication::~TApplication()
-{
-    // Forms and their controls go while the Qt application is still there.
-    forms_.clear();
-    if (Application == this)
-        Application = nullptr;
-}
-
-void TApplication::Initialize()
-{
-    // Forms ask for the Japanese Windows UI faces, which no Linux system has;
-    // without a substitute fontconfig falls back to a Latin face and Japanese
-    // text comes out in a patchwork of fonts.
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
-                               {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
-}
-
-void TApplication::SetVersionInfo(const std::string& productName, const std::string& version,
-                                  const std::string& desktopId)
-{
-    QApplication::setApplicationName(platform::qt::Decode(productName));
-    QApplication::setApplicationVersion(platform::qt::Decode(version));
-    QGuiApplication::setDesktopFileName(platform::qt::Decode(desktopId));
-}
-
-void TApplication::SetIcon(const std::string& name)
-{
-    QApplication::setWindowIcon(QIcon(platform::qt::IconResource(name)));
-}
-
-void TApplication::Run()
-{
-    if (terminated_ || !MainForm())
-        return;
-    platform::qt::Window(*MainForm()).show();
-    QApplication::exec();
-}
-
-void TApplication::Terminate()
-{
-    terminated_ = true;
-    QMetaObject::invokeMethod(&native_->QtApplication(), &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-void TApplication::ShowException(const std::exception& error)
-{
-    QMessageBox box(QMessageBox::Critical, platform::qt::Decode(title_), QString::fromUtf8(error.what()),
-                    QMessageBox::Ok);
-    platform::qt::RunModal(box);
-}
-
-void ShowMessage(const std::string& text)
-{
-    QMessageBox box(QMessageBox::NoIcon, platform::qt::Decode(Application ? Application->Title() : std::string()),
-                    platform::qt::Decode(text), QMessageBox::Ok);
-    platform::qt::RunModal(box);
+    return std::make_unique<qt::Application>(argc, argv);
 }
 
 namespace platform {
@@ -187,9 +143,6 @@ std::string HowToGetADisplay(const std::string& program)
 
 std::optional<std::string> DisplayProblem(const std::string& program)
 {
-#ifdef _WIN32
-    return std::nullopt;
-#endif
     if (Setting("QT_QPA_PLATFORM") || Setting("DISPLAY") || Setting("WAYLAND_DISPLAY"))
         return std::nullopt;
     return "No display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set.\n" + HowToGetADisplay(program);

@@ -1,68 +1,84 @@
 #include "platform/Form.h"
 
-#include "platform/Controls.h"
+#include "platform/qt/Control.h"
 #include "platform/qt/Native.h"
 #include "platform/qt/Text.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
-#include <QResizeEvent>
+#include <QPointer>
 #include <QWindow>
-#include <algorithm>
 
-namespace platform {
+namespace platform::qt {
+namespace {
 
-NativeForm::NativeForm()
+// The window behind a form: a top-level widget whose children are the
+// controls.
+class FormWidget : public QWidget, public NativeForm {
+public:
+    explicit FormWidget(FormEvents& events) : events_(events)
+    {
+        // Forms have the face colour of buttons, not the lighter window colour.
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+        setPalette(palette);
+        setAutoFillBackground(true);
+    }
+
+    void SetCaption(std::u16string_view caption) override { setWindowTitle(ToQString(caption)); }
+    void SetBounds(const Bounds& outer) override;
+    void SetFont(std::u16string_view face, int pixelHeight) override
+    {
+        QFont font(ToQString(face));
+        font.setPixelSize(pixelHeight);
+        setFont(font);
+    }
+    void SetIcon(const std::string& name) override { setWindowIcon(QIcon(IconResource(name))); }
+    void SetTabOrder(const std::vector<NativeControl*>& controls) override
+    {
+        for (size_t i = 1; i < controls.size(); ++i)
+            QWidget::setTabOrder(&WidgetOf(*controls[i - 1]), &WidgetOf(*controls[i]));
+    }
+    void Show() override { show(); }
+    void Hide() override { hide(); }
+    bool Seen() const override
+    {
+        return isVisible() && !(windowState() & Qt::WindowMinimized) && window_ && window_->isExposed();
+    }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->accept();
+        events_.Closed();
+    }
+
+private:
+    void FitOuterSize();
+    void WatchWindow();
+
+    FormEvents& events_;
+    QPointer<QWindow> window_;
+    QRect outer_;
+    bool outerFitted_ = false;
+};
+
+void FormWidget::SetBounds(const Bounds& outer)
 {
-    // Created in the body, not the initialiser list: adding a child sends this
-    // window events, and event() reads members that must be set by then.
-    client_ = new QWidget(this);
-    // Forms have the face colour of buttons, not the lighter window colour.
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-    setPalette(palette);
-    setAutoFillBackground(true);
-}
-
-void NativeForm::SetOuterBounds(const QRect& outer)
-{
-    outer_ = outer;
+    outer_ = QRect(outer.left, outer.top, outer.width, outer.height);
     outerFitted_ = false;
-    move(outer.topLeft());
-    resize(outer.size());
+    move(outer_.topLeft());
+    resize(outer_.size());
     FitOuterSize();
 }
 
-void NativeForm::SetBorderWidth(int width)
-{
-    borderWidth_ = width;
-    PlaceClient();
-}
-
-bool NativeForm::event(QEvent* event)
-{
-    const bool handled = QWidget::event(event);
-    // The frame's size is known only once the window manager has framed the
-    // window; until then the whole outer size went to the client area.
-    if (!outerFitted_
-        && (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Expose))
-        FitOuterSize();
-    return handled;
-}
-
-void NativeForm::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    PlaceClient();
-}
-
-void NativeForm::PlaceClient()
-{
-    client_->setGeometry(borderWidth_, borderWidth_, std::max(0, width() - 2 * borderWidth_),
-                         std::max(0, height() - 2 * borderWidth_));
-}
-
-void NativeForm::FitOuterSize()
+// Qt places and sizes the inside of a window; the frame's size is known only
+// once the window manager has framed it, and until then the whole outer
+// size went to the inside.
+void FormWidget::FitOuterSize()
 {
     if (outer_.isNull() || !windowHandle())
         return;
@@ -74,18 +90,60 @@ void NativeForm::FitOuterSize()
     move(outer_.topLeft());
 }
 
-}  // namespace platform
+void FormWidget::WatchWindow()
+{
+    QWindow* now = windowHandle();
+    if (window_ == now)
+        return;
+    if (window_)
+        window_->removeEventFilter(this);
+    window_ = now;
+    if (now)
+        now->installEventFilter(this);
+}
 
-namespace platform::qt {
+bool FormWidget::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::WinIdChange:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+        WatchWindow();
+        // Told once the window has handled it: a window coming back from
+        // minimised shows its controls again only then, and a control changed
+        // before that would not be repainted.
+        QMetaObject::invokeMethod(
+            this, [this] { events_.SeenMayHaveChanged(false); }, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+    if (!outerFitted_
+        && (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Expose))
+        FitOuterSize();
+    return handled;
+}
+
+bool FormWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // Seen before the window handles it, that is before it paints.
+    if (watched == window_ && event->type() == QEvent::Expose)
+        events_.SeenMayHaveChanged(window_->isExposed());
+    return false;
+}
+
+}  // namespace
 
 QWidget& Window(const TForm& form)
 {
-    return form.Native();
+    return static_cast<FormWidget&>(form.Native());
 }
 
-QWidget& Client(const TForm& form)
+QWidget* ParentWidget(NativeForm* form)
 {
-    return form.Native().Client();
+    return form ? static_cast<FormWidget*>(form) : nullptr;
 }
 
 QString IconResource(const std::string& name)
@@ -95,44 +153,7 @@ QString IconResource(const std::string& name)
 
 }  // namespace platform::qt
 
-TForm::TForm() : native_(std::make_unique<platform::NativeForm>())
-{}
-
-TForm::~TForm()
+std::unique_ptr<platform::NativeForm> platform::MakeNativeForm(FormEvents& events)
 {
-    DestroyComponents();
-}
-
-void TForm::SetCaption(std::string caption)
-{
-    caption_ = std::move(caption);
-    native_->setWindowTitle(platform::qt::Decode(caption_));
-}
-
-void TForm::SetBounds(int left, int top, int width, int height)
-{
-    native_->SetOuterBounds(QRect(left, top, width, height));
-}
-
-void TForm::SetBorderWidth(int width)
-{
-    native_->SetBorderWidth(width);
-}
-
-void TForm::SetFontFace(const std::string& face, int pixelHeight)
-{
-    QFont font(platform::qt::Decode(face));
-    font.setPixelSize(pixelHeight);
-    native_->setFont(font);
-}
-
-void TForm::SetIcon(const std::string& name)
-{
-    native_->setWindowIcon(QIcon(platform::qt::IconResource(name)));
-}
-
-void TForm::ApplyTabOrder(const std::vector<TControl*>& controls)
-{
-    for (size_t i = 1; i < controls.size(); ++i)
-        QWidget::setTabOrder(&platform::qt::Widget(*controls[i - 1]), &platform::qt::Widget(*controls[i]));
+    return std::make_unique<qt::FormWidget>(events);
 }

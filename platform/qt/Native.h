@@ -1,15 +1,17 @@
 #pragma once
 
-#include "platform/Native.h"
+// What the Qt backend offers beyond the toolkit's interface: the widgets
+// behind the toolkit's objects, for its tests and benchmarks, and the knobs
+// that only make sense over Qt.
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
 #include <string>
 
 class TButton;
@@ -19,55 +21,10 @@ class TForm;
 class TLabel;
 class TListBox;
 
-namespace platform {
-
-// The window behind a form: a top-level widget, and inside its border the
-// client area that the controls sit in.
-class NativeForm : public QWidget {
-public:
-    NativeForm();
-
-    // The parent of every control; control coordinates are relative to it.
-    QWidget& Client() const { return *client_; }
-    // Outer bounds, frame included; fitted once the frame is known.
-    void SetOuterBounds(const QRect& outer);
-    void SetBorderWidth(int width);
-
-protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void PlaceClient();
-    void FitOuterSize();
-
-    QWidget* client_ = nullptr;
-    QRect outer_;
-    int borderWidth_ = 0;
-    bool outerFitted_ = false;
-};
-
-// The widget behind a control; each kind of control is a widget class of its
-// own (platform/qt/Controls.cpp) that is also this.
-class NativeControl {
-public:
-    virtual ~NativeControl() = default;
-    virtual QWidget& Widget() = 0;
-    virtual void SetBounds(int left, int top, int width, int height);
-};
-
-// NativeApplication, NativeTimer and NativeFileDialog are defined where they
-// are used (Application.cpp, Timer.cpp, Dialogs.cpp): nothing else looks
-// inside them.
-
-}  // namespace platform
-
-// What the Qt backend offers beyond the toolkit's interface: the widgets for
-// its tests, and the knobs that only make sense over Qt.
 namespace platform::qt {
 
+// The form's top-level widget; its controls are its children, placed in it.
 QWidget& Window(const TForm& form);
-QWidget& Client(const TForm& form);
 QWidget& Widget(const TControl& control);
 QLabel& Widget(const TLabel& label);
 QPushButton& Widget(const TButton& button);

@@ -1,9 +1,14 @@
 #pragma once
 
-#include "platform/Controls.h"
+#include "platform/Button.h"
+#include "platform/Edit.h"
 #include "platform/Form.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
 
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,42 +16,89 @@
 #include <vector>
 
 // Drives a real window as its user does, through the window system of the
-// build (Qt on Linux, Win32 on Windows), so a test of the application's
-// behaviour is written once and runs on both. Texts are narrow (CP932).
+// build (Qt on Linux, Win32 on Windows), so that a test of the toolkit or of
+// the application is written once and runs on both. Texts are narrow (CP932)
+// unless named otherwise.
 namespace driver {
 
 // Shows the form and waits until it can be seen and has the focus.
 void Show(TForm& form);
+// Takes the form's window out of sight, or brings it back (shown as it was
+// before it was minimised), as its user does, and waits until the window
+// system has done so.
+void Hide(TForm& form);
+void Minimize(TForm& form);
+void Restore(TForm& form);
+// Whether the window is on the screen (not hidden, not minimised).
+bool Visible(const TForm& form);
+// Asks the window to close, as its close box does.
+void Close(TForm& form);
+
 // Runs the event loop until nothing is pending.
 void ProcessEvents();
+// Runs the event loop until the condition holds or the time is up; whether
+// it holds. Wakes as events come, never sleeps a fixed time.
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+// Keeps the event loop from running for that long, as a handler that takes
+// its time does, then returns without running it.
+void BlockEventLoop(std::chrono::milliseconds duration);
 
 // A press of the mouse button over the button and its release.
 void Click(TButton& button);
-// Keystrokes at the field's cursor, one character at a time (UTF-8).
+// Keystrokes at the field's cursor, one character at a time (UTF-8): ASCII
+// from the keyboard, anything else as an input method commits it.
 void Type(TEdit& edit, std::string_view utf8);
-// A key the field gets: Enter or Escape.
-enum class Key { Enter, Escape };
+enum class Key { Enter, Escape, Space, Tab, BackTab, Backspace, Undo };
+// A key the control gets, with the focus on it (Undo: Ctrl+Z).
 void Press(TControl& control, Key key);
-// A click on the row, as a user selects it.
+// The field's selection, in UTF-16 units; start == end puts the cursor there.
+void SelectText(TEdit& edit, int start, int end);
+
+// A way text reaches a field other than typing, as the window system
+// delivers it. whole: the text comes as one offer, taken or refused whole;
+// otherwise a character at a time, each judged on its own.
+struct InputWay {
+    std::string name;
+    bool whole = true;
+    std::function<void(TEdit&, const std::u16string&)> offer;
+};
+// Every way the backend has: paste, drop, input method, assistive
+// technologies, its own messages.
+const std::vector<InputWay>& InputWays();
+
+// A click on the row, as a user selects it (scrolled into view first).
 void SelectRow(TListBox& list, int row);
 // Whether the control has the keyboard focus.
 bool HasFocus(const TControl& control);
-// The text the control shows, as the window system has it (narrow text).
+// The text the control shows, as the window system has it: a label's or a
+// button's caption, a field's text, a list's rows joined by '\n'. A
+// character with no CP932 form reads '?'.
 std::string ShownText(const TControl& control);
+// What the window system tells a screen reader the control is called.
+std::string AccessibleName(const TControl& control);
+// Where the control is, in pixels of the form's client area.
+platform::Bounds ShownPlace(const TControl& control);
 
 // While it lives, every modal box is answered with OK and every file dialog
 // from a queue of answers (a file name, or nothing for Cancel; an unexpected
-// dialog is cancelled); what each showed is kept.
+// dialog is cancelled); what each showed is kept. One at a time.
 class ModalAnswers {
 public:
     struct Box {
         std::string caption;
         std::string text;
         bool errorIcon = false;
+        // OK is the only button.
+        bool okOnly = false;
     };
     struct FileDialog {
         bool save = false;
         std::string defaultExt;
+        // The names of the filters as the user reads them, in their order.
+        std::vector<std::string> filterNames;
+        bool mustExist = false;
+        bool asksBeforeOverwriting = false;
     };
 
     ModalAnswers();
@@ -57,9 +109,13 @@ public:
     void AnswerFile(std::optional<std::string> fileName) { fileAnswers_.push_back(std::move(fileName)); }
     const std::vector<Box>& Boxes() const { return boxes_; }
     const std::vector<FileDialog>& FileDialogs() const { return fileDialogs_; }
+    // The texts of the boxes shown so far.
+    std::vector<std::string> Texts() const;
+    // Runs while each box is open, before it is answered.
+    std::function<void()> whileOpen;
 
     // Used by the backend's answering code.
-    void Shown(Box box) { boxes_.push_back(std::move(box)); }
+    void Shown(Box box);
     std::optional<std::string> Shown(FileDialog dialog);
 
 private:

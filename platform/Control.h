@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Form.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The window system's side of a control, as each backend makes it: a widget,
+// a child window. The toolkit's control keeps the state and the rules; this
+// only shows them.
+class NativeControl {
+public:
+    virtual ~NativeControl() = default;
+    // In the form's client area, the form's border already counted.
+    virtual void SetBounds(const Bounds& place) = 0;
+    virtual void SetEnabled(bool on) = 0;
+    virtual void SetFocus() = 0;
+    // A label's or button's caption, a field's text.
+    virtual void SetText(std::u16string_view text) = 0;
+    // What a screen reader calls the control, and what it says it is for.
+    virtual void SetAccessibleName(std::u16string_view name) = 0;
+    virtual void SetAccessibleDescription(std::u16string_view description) = 0;
+};
+
+}  // namespace platform
+
+// What every control has: an owning form, a place in its client area, and
+// the focus and enabled state. Texts are narrow (CP932) text.
+class TControl : public TComponent {
+public:
+    ~TControl() override;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    void SetFocus();
+    // Left, top, width and height in the owner's client area, inside its border.
+    const platform::Bounds& Bounds() const { return bounds_; }
+    virtual void SetBounds(int left, int top, int width, int height);
+    // Keyboard focus visits the form's controls in ascending order.
+    void SetTabOrder(int order);
+    void SetAccessibleName(const std::string& name);
+    void SetAccessibleDescription(const std::string& description);
+
+    void ClientMoved() override;
+
+    // For the backend and its tests.
+    platform::NativeControl& Native() const { return *native_; }
+
+protected:
+    TControl(TForm* owner, std::unique_ptr<platform::NativeControl> native);
+    // The window a control of this owner is made in: none without an owner.
+    static platform::NativeForm* ParentOf(TForm* owner) { return owner ? &owner->Native() : nullptr; }
+
+private:
+    std::unique_ptr<platform::NativeControl> native_;
+    platform::Bounds bounds_;
+    bool enabled_ = true;
+};

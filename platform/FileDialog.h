@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Form.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct FileFilter {
+    std::u16string name;
+    // "*.txt"; "*.*" stands for every file.
+    std::vector<std::u16string> patterns;
+};
+
+struct FileDialogRequest {
+    bool save = false;
+    std::vector<FileFilter> filters;
+    // Without a dot; added to a typed name that has no extension.
+    std::u16string defaultExt;
+    // Only an existing file in an existing folder can be confirmed.
+    bool mustExist = false;
+    // Offered at first, in the system's encoding of file names; may be empty.
+    std::string fileName;
+};
+
+struct FileDialogAnswer {
+    bool confirmed = false;
+    // The name confirmed, in the system's encoding of file names.
+    std::string fileName;
+    // Why the dialog could not be shown; empty when it was (a cancel too).
+    std::string failure;
+};
+
+// Shows the system's file dialog modally, owned by the form's window when
+// given. There is no overwrite question.
+FileDialogAnswer RunFileDialog(NativeForm* owner, const FileDialogRequest& request);
+
+// "name|pattern|name|pattern", patterns separated by ';', into pairs; a name
+// without a pattern is dropped.
+std::vector<FileFilter> ParseFilter(std::u16string_view filter);
+
+}  // namespace platform
+
+// The file dialogs. Execute() shows the dialog modally and is true when the
+// user confirmed a file name; FileName() is then that name, in the system's
+// encoding of file names. A dialog that cannot be shown throws Exception.
+class TFileDialog : public TComponent {
+public:
+    bool Execute();
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
+
+    bool Saves() const { return save_; }
+    // Without a dot; added to a typed name that has no extension.
+    const std::string& DefaultExt() const { return defaultExt_; }
+    void SetDefaultExt(std::string extension) { defaultExt_ = std::move(extension); }
+    // Narrow text: pairs of a name shown to the user and a pattern, separated
+    // by '|': "Text files (*.txt)|*.txt|All files|*.*".
+    const std::string& Filter() const { return filter_; }
+    void SetFilter(std::string filter) { filter_ = std::move(filter); }
+    // Only an existing file in an existing folder can be confirmed.
+    bool FileMustExist() const { return mustExist_; }
+    void SetFileMustExist(bool on) { mustExist_ = on; }
+
+protected:
+    TFileDialog(TForm* owner, bool save) : TComponent(owner), save_(save) {}
+
+private:
+    bool save_;
+    std::string fileName_;
+    std::string defaultExt_;
+    std::string filter_;
+    bool mustExist_ = false;
+};
+
+class TSaveDialog : public TFileDialog {
+public:
+    explicit TSaveDialog(TForm* owner) : TFileDialog(owner, true) {}
+};
+
+class TOpenDialog : public TFileDialog {
+public:
+    explicit TOpenDialog(TForm* owner) : TFileDialog(owner, false) {}
+};

@@ -1,0 +1,142 @@
+#include "platform/Label.h"
+
+#include "platform/Dispatch.h"
+#include "platform/qt/Control.h"
+#include "platform/qt/Native.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QPainter>
+#include <QStaticText>
+#include <QTextDocument>
+#include <unordered_map>
+
+namespace platform::qt {
+namespace {
+
+// A label that paints plain one-line text as QLabel does, from glyphs shaped
+// once per text: a clock's label cycles through a few hundred texts, and
+// shaping and laying out the text anew was the larger part of every frame.
+class LabelWidget : public Control<QLabel, NativeLabel> {
+public:
+    explicit LabelWidget(NativeForm* parent) : Control(parent)
+    {
+        // A label fills its own background in the colour of the window behind
+        // it, so it looks the same; being opaque, it can be repainted on its
+        // own when its caption changes, without repainting the window under it.
+        setAutoFillBackground(true);
+    }
+
+    void SetBounds(const Bounds& place) override
+    {
+        // Of fixed size, a label tells its parent nothing when its text
+        // changes; otherwise every new caption (a clock's, once a frame)
+        // posts the parent a layout request that changes nothing.
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setGeometry(place.left, place.top, place.width, place.height);
+        setFixedSize(place.width, place.height);
+    }
+
+    Bounds TextSize() const override
+    {
+        const QSize size = sizeHint();
+        return {0, 0, size.width(), size.height()};
+    }
+
+    void SetFocusControl(NativeControl* control) override { setBuddy(control ? &WidgetOf(*control) : nullptr); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Shaped texts; emptied when full or when the font changes.
+    std::unordered_map<QString, QStaticText> shaped_;
+    QFont shapedFont_;
+};
+
+void LabelWidget::paintEvent(QPaintEvent* event)
+{
+    const QString shown = text();
+    // Anything beyond plain text on one line, left aligned, is QLabel's.
+    const bool plain = !shown.isEmpty() && isEnabled() && textFormat() != Qt::RichText && !wordWrap() && margin() == 0
+                       && indent() < 0 && frameWidth() == 0 && alignment() == (Qt::AlignLeft | Qt::AlignVCenter)
+                       && layoutDirection() == Qt::LeftToRight && !shown.contains(QLatin1Char('&'))
+                       && !shown.contains(QLatin1Char('\n')) && !shown.contains(QLatin1Char('\t'))
+                       && (textFormat() == Qt::PlainText || !Qt::mightBeRichText(shown));
+    if (!plain) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    if (font() != shapedFont_ || shaped_.size() >= 512) {
+        shaped_.clear();
+        shapedFont_ = font();
+    }
+    auto found = shaped_.find(shown);
+    if (found == shaped_.end()) {
+        QStaticText glyphs(shown);
+        glyphs.setTextFormat(Qt::PlainText);
+        glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
+        found = shaped_.emplace(shown, std::move(glyphs)).first;
+    }
+    QPainter painter(this);
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    // Placed as QPainter::drawText places one line centred vertically.
+    const QRect area = contentsRect();
+    const QFontMetricsF metrics(font());
+    const qreal height = metrics.ascent() + metrics.descent();
+    const QPointF topLeft(area.x(), area.y() + (area.height() - height) / 2);
+    const QRectF bounds(topLeft, QSizeF(found->second.size().width(), height));
+    if (!QRectF(area).contains(bounds))
+        painter.setClipRect(area, Qt::IntersectClip);
+    painter.drawStaticText(topLeft, found->second);
+}
+
+// A label as a screen reader sees it. A timer that keeps a label's text may
+// be resting (its window out of sight) or a frame behind; the text is brought
+// up to this moment before it is read.
+class LabelAccessible : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        dispatch::CatchUp();
+        const auto* label = static_cast<const QLabel*>(widget());
+        return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        const QWidget* buddy = static_cast<const QLabel*>(widget())->buddy();
+        if (buddy && (match & QAccessible::Labelled))
+            found.append({QAccessible::queryAccessibleInterface(const_cast<QWidget*>(buddy)), QAccessible::Labelled});
+        return found;
+    }
+};
+
+QAccessibleInterface* LabelInterface(const QString&, QObject* object)
+{
+    auto* label = dynamic_cast<LabelWidget*>(object);
+    return label ? new LabelAccessible(label) : nullptr;
+}
+
+}  // namespace
+
+QLabel& Widget(const TLabel& label)
+{
+    return static_cast<LabelWidget&>(label.Native());
+}
+
+}  // namespace platform::qt
+
+std::unique_ptr<platform::NativeLabel> platform::MakeNativeLabel(NativeForm* parent)
+{
+    static const bool accessible = (QAccessible::installFactory(&qt::LabelInterface), true);
+    (void)accessible;
+    return std::make_unique<qt::LabelWidget>(parent);
+}
