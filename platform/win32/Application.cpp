@@ -1,25 +1,16 @@
 #include "platform/Application.h"
 
-#include "platform/Timer.h"
-#include "platform/win32/Native.h"
+#include "platform/win32/Control.h"
 
-#include <stdexcept>
-
+namespace platform::win32 {
 namespace {
 
-bool g_running = false;
-
-// The timers' window: a message-only window, so that no form has to exist
-// for a timer to tick.
-LRESULT CALLBACK TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-constexpr const char kTimerClass[] = "KetraluneTimers";
-
+// The form a window belongs to, if it is one of ours.
 HWND OurForm(HWND window)
 {
     HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
-    char name[32] = {};
-    if (!root || !GetClassNameA(root, name, sizeof name) || lstrcmpA(name, platform::win32::kFormClass) != 0)
+    wchar_t name[32] = {};
+    if (!root || !GetClassNameW(root, name, static_cast<int>(std::size(name))) || lstrcmpW(name, kFormClass) != 0)
         return nullptr;
     return root;
 }
@@ -49,30 +40,34 @@ bool MoveFocusOnTab(const MSG& message)
     return true;
 }
 
-HWND BoxOwner()
-{
-    HWND active = GetActiveWindow();
-    if (active)
-        return active;
-    if (Application && Application->MainForm()) {
-        HWND main = platform::win32::Handle(*Application->MainForm());
-        if (IsWindowVisible(main))
-            return main;
-    }
-    return nullptr;
-}
+class Application : public NativeApplication {
+public:
+    // The version and product name are the executable's version resource,
+    // which the system shows; nothing is told at run time.
+    void SetVersionInfo(std::u16string_view, std::u16string_view, std::u16string_view) override {}
 
-int ShowBox(const std::string& text, const std::string& caption, UINT style)
-{
-    HWND owner = BoxOwner();
-    // Without an owner the box still keeps every window of the program from
-    // input until it is closed.
-    return MessageBoxA(owner, text.c_str(), caption.c_str(), style | (owner ? 0 : MB_TASKMODAL));
-}
+    void SetIcon(const std::string& name) override { SetEveryFormsIcon(name); }
+
+    void Run() override
+    {
+        running_ = true;
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0)
+            HandleMessage(message);
+        running_ = false;
+    }
+
+    void Quit() override
+    {
+        if (running_)
+            PostQuitMessage(0);
+    }
+
+private:
+    bool running_ = false;
+};
 
 }  // namespace
-
-namespace platform::win32 {
 
 void HandleMessage(MSG& message)
 {
@@ -97,99 +92,14 @@ void ProcessMessages()
 
 }  // namespace platform::win32
 
-TApplication::TApplication(int&, char**) : native_(std::make_unique<platform::NativeApplication>())
+std::unique_ptr<platform::NativeApplication> platform::MakeNativeApplication(int&, char**)
 {
-    native_->instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA timers{};
-    timers.cbSize = sizeof timers;
-    timers.lpfnWndProc = TimerWindowProc;
-    timers.hInstance = native_->instance;
-    timers.lpszClassName = kTimerClass;
-    RegisterClassExA(&timers);
-    native_->messageWindow = CreateWindowExA(0, kTimerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                             native_->instance, nullptr);
-    Application = this;
+    return std::make_unique<win32::Application>();
 }
 
-TApplication::~TApplication()
-{
-    forms_.clear();
-    if (native_->messageWindow)
-        DestroyWindow(native_->messageWindow);
-    if (Application == this)
-        Application = nullptr;
-}
-
-void TApplication::Initialize()
-{}
-
-// The version and product name are the executable's version resource, which
-// the system shows; nothing is told at run time.
-void TApplication::SetVersionInfo(const std::string&, const std::string&, const std::string&)
-{}
-
-void TApplication::SetIcon(const std::string& name)
-{
-    native_->bigIcon = static_cast<HICON>(LoadImageA(native_->instance, name.c_str(), IMAGE_ICON,
-                                                     GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    native_->smallIcon = static_cast<HICON>(LoadImageA(
-        native_->instance, name.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    for (const auto& form : forms_) {
-        const auto& native = form->Native();
-        if (!native.bigIcon && native_->bigIcon)
-            SendMessageA(native.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(native_->bigIcon));
-        if (!native.smallIcon && native_->smallIcon)
-            SendMessageA(native.window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(native_->smallIcon));
-    }
-}
-
-void TApplication::Run()
-{
-    if (terminated_ || !MainForm())
-        return;
-    HWND main = MainForm()->Native().window;
-    ShowWindow(main, SW_SHOWNORMAL);
-    UpdateWindow(main);
-    g_running = true;
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0)
-        platform::win32::HandleMessage(message);
-    g_running = false;
-}
-
-void TApplication::Terminate()
-{
-    terminated_ = true;
-    if (g_running)
-        PostQuitMessage(0);
-}
-
-void TApplication::ShowException(const std::exception& error)
-{
-    ShowBox(error.what(), title_, MB_OK | MB_ICONERROR);
-}
-
-void ShowMessage(const std::string& text)
-{
-    ShowBox(text, Application ? Application->Title() : std::string(), MB_OK);
-}
-
-namespace {
-
-LRESULT CALLBACK TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-}  // namespace
-
-namespace platform {
-
-// Windows always has its desktop: a window can be opened whenever the
-// program runs at all.
-std::optional<std::string> DisplayProblem(const std::string&)
+// Windows always has its desktop: a window can be opened whenever the program
+// runs at all.
+std::optional<std::string> platform::DisplayProblem(const std::string&)
 {
     return std::nullopt;
 }
-
-}  // namespace platform

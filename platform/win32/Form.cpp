@@ -1,271 +1,322 @@
 #include "platform/Form.h"
 
-#include "platform/Application.h"
-#include "platform/Controls.h"
 #include "platform/Exception.h"
-#include "platform/win32/Native.h"
+#include "platform/win32/Control.h"
 
 #include <algorithm>
-#include <string>
 #include <utility>
-
-namespace {
-
-platform::NativeForm* FormOf(HWND window)
-{
-    return reinterpret_cast<platform::NativeForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
-
-platform::NativeControl* ControlOf(HWND window)
-{
-    if (!window)
-        return nullptr;
-    auto* native = reinterpret_cast<platform::NativeControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    // Only our controls carry an identifier from this range with a pointer.
-    const int id = GetDlgCtrlID(window);
-    return native && id >= platform::win32::kFirstControlId && native->id == id ? native : nullptr;
-}
-
-HWND FirstTabStop(HWND form)
-{
-    return GetNextDlgTabItem(form, nullptr, FALSE);
-}
-
-void RestoreFocus(platform::NativeForm& form)
-{
-    HWND target = form.lastFocus;
-    if (!target || !IsWindow(target) || !IsChild(form.window, target) || !IsWindowEnabled(target)
-        || !IsWindowVisible(target))
-        target = FirstTabStop(form.window);
-    if (target)
-        SetFocus(target);
-}
-
-LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    platform::NativeForm* form = FormOf(window);
-    if (!form)
-        return DefWindowProcA(window, message, wParam, lParam);
-    switch (message) {
-    case WM_COMMAND: {
-        platform::NativeControl* native = ControlOf(reinterpret_cast<HWND>(lParam));
-        if (!native || LOWORD(wParam) != native->id)
-            break;
-        if (native->kind == platform::NativeControl::Kind::Button && HIWORD(wParam) == BN_CLICKED) {
-            auto* button = static_cast<TButton*>(native->control);
-            if (Application)
-                Application->DispatchInput(button->OnClick);
-            else if (button->OnClick)
-                button->OnClick();
-        } else if (native->kind == platform::NativeControl::Kind::Edit && HIWORD(wParam) == EN_CHANGE) {
-            platform::win32::EditChanged(*static_cast<TEdit*>(native->control));
-        }
-        return 0;
-    }
-    case WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        platform::NativeControl* native = ControlOf(item->hwndItem);
-        if (native && native->kind == platform::NativeControl::Kind::ListBox) {
-            platform::win32::DrawListRow(*static_cast<TListBox*>(native->control), *item);
-            return TRUE;
-        }
-        break;
-    }
-    case WM_SIZE:
-        form->minimized = wParam == SIZE_MINIMIZED;
-        platform::win32::FormVisibilityChanged(*form);
-        break;
-    case WM_SHOWWINDOW:
-        // Sent before the window shows or hides: a due tick is delivered
-        // before it is first drawn.
-        form->shown = wParam != FALSE;
-        platform::win32::FormVisibilityChanged(*form);
-        break;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && IsChild(window, focus))
-                form->lastFocus = focus;
-        } else if (!HIWORD(wParam)) {
-            RestoreFocus(*form);
-        }
-        return 0;
-    case WM_SETFOCUS:
-        RestoreFocus(*form);
-        return 0;
-    case WM_CLOSE:
-        // The window stays until its form goes; the main form's closing
-        // ends the event loop.
-        ShowWindow(window, SW_HIDE);
-        if (Application && Application->MainForm() == form->form)
-            PostQuitMessage(0);
-        return 0;
-    default:
-        break;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void RegisterFormClass(HINSTANCE instance)
-{
-    static const bool registered = [instance] {
-        WNDCLASSEXA form{};
-        form.cbSize = sizeof form;
-        form.style = CS_DBLCLKS;
-        form.lpfnWndProc = FormProc;
-        form.hInstance = instance;
-        form.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
-        // Forms have the face colour of buttons.
-        form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        form.lpszClassName = platform::win32::kFormClass;
-        return RegisterClassExA(&form) != 0;
-    }();
-    (void)registered;
-}
-
-}  // namespace
+#include <vector>
 
 namespace platform::win32 {
+namespace {
 
-HWND Handle(const TForm& form)
+struct IconPair {
+    HICON big = nullptr;
+    HICON small = nullptr;
+};
+
+IconPair LoadIcons(const std::string& name)
 {
-    return form.Native().window;
+    const std::wstring resource(name.begin(), name.end());
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    auto load = [&](int width, int height) {
+        return static_cast<HICON>(LoadImageW(instance, resource.c_str(), IMAGE_ICON, width, height, 0));
+    };
+    return {load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)),
+            load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON))};
 }
 
-HFONT Font(const TForm& form)
+void Release(IconPair& icons)
 {
-    return form.Native().font;
+    if (icons.big)
+        DestroyIcon(icons.big);
+    if (icons.small)
+        DestroyIcon(icons.small);
+    icons = {};
 }
 
-void RegisterControl(NativeForm& form, TControl& control)
+// The application's icons, which every form shows unless it has its own.
+IconPair& ApplicationIcons()
 {
-    form.controls.push_back(&control);
+    static IconPair icons;
+    return icons;
 }
 
-void UnregisterControl(NativeForm& form, TControl& control)
+// The window behind a form: a top-level window whose children are the
+// controls, placed at the pixels they are given.
+class FormWindow : public NativeForm {
+public:
+    explicit FormWindow(FormEvents& events);
+    ~FormWindow() override;
+
+    void SetCaption(std::u16string_view caption) override { SetWindowTextW(window_, Wide(caption).c_str()); }
+    void SetBounds(const Bounds& outer) override;
+    void SetFont(std::u16string_view face, int pixelHeight) override;
+    void SetIcon(const std::string& name) override;
+    void SetTabOrder(const std::vector<NativeControl*>& controls) override;
+    void Show() override
+    {
+        ShowWindow(window_, SW_SHOWNORMAL);
+        UpdateWindow(window_);
+    }
+    void Hide() override { ShowWindow(window_, SW_HIDE); }
+    bool Seen() const override { return shown_ && !minimized_; }
+
+    HWND Handle() const { return window_; }
+    HFONT Font() const { return font_; }
+    // The application's icons, where the form has none of its own.
+    void ShowIcons(const IconPair& icons) const;
+
+    static std::vector<FormWindow*>& Live()
+    {
+        static std::vector<FormWindow*> forms;
+        return forms;
+    }
+
+private:
+    static void RegisterWindowClass();
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Receive(UINT message, WPARAM wParam, LPARAM lParam);
+    void RestoreFocus() const;
+
+    FormEvents& events_;
+    HWND window_ = nullptr;
+    HFONT font_ = nullptr;
+    IconPair icons_;
+    // As the window system last said: shown or hidden, minimised or not.
+    bool shown_ = false;
+    bool minimized_ = false;
+    // The control that had the focus when the window was last left.
+    HWND lastFocus_ = nullptr;
+};
+
+void FormWindow::RegisterWindowClass()
 {
-    std::erase(form.controls, &control);
-    if (form.lastFocus == control.Native().window)
-        form.lastFocus = nullptr;
+    static const bool registered = [] {
+        WNDCLASSEXW form{};
+        form.cbSize = sizeof form;
+        form.style = CS_DBLCLKS;
+        form.lpfnWndProc = &FormWindow::Procedure;
+        form.hInstance = GetModuleHandleW(nullptr);
+        form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        // Forms have the face colour of buttons, not the lighter window colour.
+        form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        form.lpszClassName = kFormClass;
+        return RegisterClassExW(&form) != 0;
+    }();
+    if (!registered)
+        throw Exception("cannot register the window class (error " + std::to_string(GetLastError()) + ")");
 }
 
-}  // namespace platform::win32
-
-TForm::TForm() : native_(std::make_unique<platform::NativeForm>())
+FormWindow::FormWindow(FormEvents& events) : events_(events)
 {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    RegisterFormClass(instance);
-    native_->form = this;
+    RegisterWindowClass();
     // WS_CLIPCHILDREN: the form's background is not painted under its
     // controls, so a label rewritten every frame does not flicker.
-    native_->window = CreateWindowExA(0, platform::win32::kFormClass, "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                      instance, nullptr);
-    if (!native_->window)
+    window_ = CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    if (!window_)
         throw Exception("cannot create a window (error " + std::to_string(GetLastError()) + ")");
-    SetWindowLongPtrA(native_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native_.get()));
-    if (Application) {
-        const auto& app = Application->Native();
-        if (app.bigIcon)
-            SendMessageA(native_->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app.bigIcon));
-        if (app.smallIcon)
-            SendMessageA(native_->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app.smallIcon));
-    }
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ShowIcons(ApplicationIcons());
+    Live().push_back(this);
 }
 
-TForm::~TForm()
+FormWindow::~FormWindow()
 {
-    DestroyComponents();
-    SetWindowLongPtrA(native_->window, GWLP_USERDATA, 0);
-    DestroyWindow(native_->window);
-    if (native_->font)
-        DeleteObject(native_->font);
-    if (native_->bigIcon)
-        DestroyIcon(native_->bigIcon);
-    if (native_->smallIcon)
-        DestroyIcon(native_->smallIcon);
-}
-
-void TForm::SetCaption(std::string caption)
-{
-    caption_ = std::move(caption);
-    SetWindowTextA(native_->window, caption_.c_str());
+    std::erase(Live(), this);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+    if (font_)
+        DeleteObject(font_);
+    Release(icons_);
 }
 
 // The window rectangle is the outer size: frame and caption included.
-void TForm::SetBounds(int left, int top, int width, int height)
+void FormWindow::SetBounds(const Bounds& outer)
 {
-    SetWindowPos(native_->window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window_, nullptr, ToDevice(outer.left), ToDevice(outer.top), ToDevice(outer.width),
+                 ToDevice(outer.height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm::SetBorderWidth(int width)
+void FormWindow::SetFont(std::u16string_view face, int pixelHeight)
 {
-    native_->borderWidth = std::max(0, width);
-    for (TControl* control : native_->controls)
-        platform::win32::PlaceControl(control->Native());
-}
-
-void TForm::SetFontFace(const std::string& face, int pixelHeight)
-{
-    // A negative height asks for the character height (the em) in pixels,
-    // as a Japanese form's "height -12" does; the character set tells the
+    // A negative height asks for the character height (the em) in pixels.
+    // The program is made for a Japanese system: the character set tells the
     // font mapper which face fits when this one is missing.
-    HFONT font = CreateFontA(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+    HFONT font = CreateFontW(-ToDevice(pixelHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             face.c_str());
+                             Wide(face).c_str());
     if (!font)
         throw Exception("cannot create the font");
-    HFONT previous = std::exchange(native_->font, font);
-    for (TControl* control : native_->controls) {
-        SendMessageA(control->Native().window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        platform::win32::PlaceControl(control->Native());
-    }
+    HFONT previous = std::exchange(font_, font);
+    for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     if (previous)
         DeleteObject(previous);
 }
 
-void TForm::SetIcon(const std::string& name)
+void FormWindow::SetIcon(const std::string& name)
 {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    auto load = [&](int size) {
-        return static_cast<HICON>(LoadImageA(instance, name.c_str(), IMAGE_ICON, size, size, 0));
-    };
-    HICON big = load(GetSystemMetrics(SM_CXICON));
-    HICON small = load(GetSystemMetrics(SM_CXSMICON));
-    if (big)
-        SendMessageA(native_->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    if (small)
-        SendMessageA(native_->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-    if (big && native_->bigIcon)
-        DestroyIcon(native_->bigIcon);
-    if (small && native_->smallIcon)
-        DestroyIcon(native_->smallIcon);
-    if (big)
-        native_->bigIcon = big;
-    if (small)
-        native_->smallIcon = small;
+    IconPair loaded = LoadIcons(name);
+    if (!loaded.big && !loaded.small)
+        return;
+    if (loaded.big)
+        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(loaded.big));
+    if (loaded.small)
+        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(loaded.small));
+    Release(icons_);
+    icons_ = loaded;
 }
 
-void TForm::ApplyTabOrder(const std::vector<TControl*>& controls)
+void FormWindow::ShowIcons(const IconPair& icons) const
 {
-    // The keyboard visits the controls that take the focus in z-order: the
-    // ordered ones go first, in their order.
+    if (icons.big && !icons_.big)
+        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.big));
+    if (icons.small && !icons_.small)
+        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons.small));
+}
+
+void FormWindow::SetTabOrder(const std::vector<NativeControl*>& controls)
+{
+    // Tab visits the controls that take the focus in the z-order: the ordered
+    // ones go first, in their order.
     HWND previous = HWND_TOP;
-    for (TControl* control : controls) {
-        HWND window = control->Native().window;
-        SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = window;
+    for (NativeControl* control : controls) {
+        HWND child = ChildOf(*control).Handle();
+        SetWindowPos(child, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = child;
     }
-    // A label goes just before the control it names: that is where a screen
-    // reader looks for the name of a field.
-    for (TControl* control : native_->controls) {
-        const platform::NativeControl& native = control->Native();
-        if (!native.focusControl)
-            continue;
-        HWND named = native.focusControl->Native().window;
-        HWND before = GetWindow(named, GW_HWNDPREV);
-        if (before != native.window)
-            SetWindowPos(native.window, before ? before : HWND_TOP, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // A control that names another goes back just before it.
+    for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (const ChildWindow* own = ChildWindow::Of(child); own && own->Names())
+            own->GoBefore(own->Names());
+}
+
+void FormWindow::RestoreFocus() const
+{
+    HWND target = lastFocus_;
+    if (!target || !IsWindow(target) || !IsChild(window_, target) || !IsWindowEnabled(target)
+        || !IsWindowVisible(target))
+        target = GetNextDlgTabItem(window_, nullptr, FALSE);
+    if (target)
+        ::SetFocus(target);
+}
+
+LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* form = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return form ? form->Receive(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT FormWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A notification goes back to the control that sent it, which alone
+    // knows what it means.
+    auto ownChild = [this](HWND child) {
+        ChildWindow* found = ChildWindow::Of(child);
+        return found && GetParent(child) == window_ ? found : nullptr;
+    };
+    switch (message) {
+    case WM_COMMAND:
+        if (ChildWindow* child = ownChild(reinterpret_cast<HWND>(lParam));
+            child && LOWORD(wParam) == GetDlgCtrlID(child->Handle())) {
+            child->OnCommand(HIWORD(wParam));
+            return 0;
+        }
+        break;
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (ChildWindow* child = ownChild(item->hwndItem); child && child->OnDrawItem(*item))
+            return TRUE;
+        break;
     }
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+        if (ChildWindow* child = ownChild(reinterpret_cast<HWND>(lParam)))
+            if (const auto brush = child->OnControlColor(reinterpret_cast<HDC>(wParam)))
+                return reinterpret_cast<LRESULT>(*brush);
+        break;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
+    case WM_PARENTNOTIFY:
+        if (LOWORD(wParam) == WM_DESTROY && reinterpret_cast<HWND>(lParam) == lastFocus_)
+            lastFocus_ = nullptr;
+        break;
+    case WM_SHOWWINDOW:
+        // Sent before the window shows or hides: what is due is delivered
+        // before the window is first drawn.
+        shown_ = wParam != FALSE;
+        events_.SeenMayHaveChanged(shown_);
+        break;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED || wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
+            minimized_ = wParam == SIZE_MINIMIZED;
+            events_.SeenMayHaveChanged(shown_ && !minimized_);
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(window_, focus))
+                lastFocus_ = focus;
+        } else if (!HIWORD(wParam)) {
+            RestoreFocus();
+        }
+        return 0;
+    case WM_SETFOCUS:
+        RestoreFocus();
+        return 0;
+    case WM_CLOSE:
+        // The window stays until its form goes: the form decides what a
+        // close means.
+        events_.Closed();
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+FormWindow& Of(const TForm& form)
+{
+    return static_cast<FormWindow&>(form.Native());
+}
+
+}  // namespace
+
+HWND Handle(const TForm& form)
+{
+    return Of(form).Handle();
+}
+
+HFONT Font(const TForm& form)
+{
+    return Of(form).Font();
+}
+
+HWND FormHandle(const NativeForm* form)
+{
+    return form ? static_cast<const FormWindow*>(form)->Handle() : nullptr;
+}
+
+void SetEveryFormsIcon(const std::string& name)
+{
+    IconPair loaded = LoadIcons(name);
+    if (!loaded.big && !loaded.small)
+        return;
+    IconPair previous = std::exchange(ApplicationIcons(), loaded);
+    for (const FormWindow* form : FormWindow::Live())
+        form->ShowIcons(loaded);
+    Release(previous);
+}
+
+}  // namespace platform::win32
+
+std::unique_ptr<platform::NativeForm> platform::MakeNativeForm(FormEvents& events)
+{
+    return std::make_unique<win32::FormWindow>(events);
 }

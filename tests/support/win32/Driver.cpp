@@ -1,22 +1,77 @@
 // The window driver over Win32: everything is a real message to the real
 // window, taken through the event loop's own handling. Message boxes are the
-// system's MessageBoxA, seen and answered by a hook once they are set up;
-// the file dialogs are answered at the one place the backend hands its
+// system's MessageBoxW, seen and answered by hooks once their modal loop
+// runs; the file dialogs are answered at the one place the backend hands its
 // request to the system (platform::win32::SetFileDialogRunner), so a test
 // sees the request exactly as the system would get it.
 #include "tests/support/Driver.h"
 
-#include "platform/Controls.h"
+#include "platform/Cp932.h"
 #include "platform/win32/Native.h"
-#include "tests/support/win32/Win32Support.h"
+
+#include <cderr.h>
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 namespace driver {
 
 namespace {
+
+using platform::win32::Handle;
+
+std::u16string_view U16(std::wstring_view text)
+{
+    return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
+}
+
+std::wstring Wide(std::u16string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+std::u16string FromUtf8(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int size = static_cast<int>(utf8.size());
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), size)));
+    return std::u16string(U16(wide));
+}
+
+// Narrow text of what a window shows; a character with no CP932 form (such
+// as the replacement character a byte that did not decode shows as) reads '?'.
+std::string Narrow(std::u16string_view text)
+{
+    if (auto whole = platform::ToCp932(text))
+        return *std::move(whole);
+    std::string narrow;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t length = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() ? 2 : 1;
+        narrow += platform::ToCp932(text.substr(i, length)).value_or("?");
+        i += length - 1;
+    }
+    return narrow;
+}
+
+std::u16string Text(HWND window)
+{
+    std::wstring text(static_cast<size_t>(std::max(GetWindowTextLengthW(window), 0)) + 1, L'\0');
+    text.resize(static_cast<size_t>(std::max(GetWindowTextW(window, text.data(), static_cast<int>(text.size())), 0)));
+    return std::u16string(U16(text));
+}
+
+std::wstring ClassName(HWND window)
+{
+    wchar_t name[64] = {};
+    return GetClassNameW(window, name, static_cast<int>(std::size(name))) ? name : L"";
+}
+
+bool IsClass(HWND window, const wchar_t* name)
+{
+    return lstrcmpiW(ClassName(window).c_str(), name) == 0;
+}
 
 void PostClick(HWND window, POINT inWindow)
 {
@@ -44,45 +99,419 @@ void PostClick(HWND window, POINT inWindow)
     ProcessEvents();
 }
 
-ModalAnswers* g_answers = nullptr;
-HWND g_lastBox = nullptr;
-
-bool IsDialogBox(HWND window)
+// A key pressed and let go over the window, as the keyboard gives it: the
+// event loop makes the character of it, with the modifiers held meanwhile.
+void Keystroke(HWND window, UINT key, std::initializer_list<UINT> held = {}, bool extended = false)
 {
-    char name[16] = {};
-    return GetClassNameA(window, name, sizeof name) && std::strcmp(name, "#32770") == 0;
+    BYTE before[256] = {};
+    GetKeyboardState(before);
+    BYTE state[256];
+    std::copy(std::begin(before), std::end(before), std::begin(state));
+    for (UINT modifier : held)
+        state[modifier] |= 0x80;
+    SetKeyboardState(state);
+    const auto scan = static_cast<LPARAM>(MapVirtualKeyW(key, 0 /* MAPVK_VK_TO_VSC */));
+    const LPARAM down = 1 | (scan << 16) | (extended ? LPARAM{1} << 24 : 0);
+    PostMessageW(window, WM_KEYDOWN, key, down);
+    PostMessageW(window, WM_KEYUP, key, down | (LPARAM{3} << 30));
+    ProcessEvents();
+    SetKeyboardState(before);
+}
+
+void PutOnClipboard(HWND owner, std::u16string_view text)
+{
+    if (!OpenClipboard(owner))
+        throw std::runtime_error("the clipboard cannot be opened");
+    EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    auto* chars = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(text.begin(), text.end(), chars);
+    chars[text.size()] = L'\0';
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// Narrow messages carry the program's narrow text, CP932, where the system's
+// code page is 932. A character with no CP932 form cannot be sent that way:
+// it is left out, as the field would refuse it were it sent.
+std::vector<std::string> NarrowCharacters(std::u16string_view text)
+{
+    std::vector<std::string> characters;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t length = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() ? 2 : 1;
+        if (auto bytes = platform::ToCp932(text.substr(i, length)))
+            characters.push_back(*std::move(bytes));
+        i += length - 1;
+    }
+    return characters;
+}
+
+std::pair<DWORD, DWORD> Selection(HWND edit)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+// A label's or button's own words: an ampersand marks the next character
+// as the key that reaches it, and "&&" shows one.
+std::u16string WithoutMnemonics(std::u16string_view text)
+{
+    std::u16string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+std::u16string StaticText(HWND label)
+{
+    const LONG style = GetWindowLongW(label, GWL_STYLE);
+    return (style & SS_NOPREFIX) ? Text(label) : WithoutMnemonics(Text(label));
+}
+
+}  // namespace
+
+void Show(TForm& form)
+{
+    HWND window = Handle(form);
+    form.Show();
+    SetForegroundWindow(window);
+    SetActiveWindow(window);
+    WaitFor([window] {
+        HWND focus = GetFocus();
+        return IsWindowVisible(window) && GetActiveWindow() == window && (focus == window || IsChild(window, focus));
+    });
+}
+
+void Hide(TForm& form)
+{
+    HWND window = Handle(form);
+    ShowWindow(window, SW_HIDE);
+    WaitFor([window] { return !IsWindowVisible(window); });
+}
+
+void Minimize(TForm& form)
+{
+    HWND window = Handle(form);
+    // As the window's minimise box asks for it.
+    PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    WaitFor([window] { return IsIconic(window) != FALSE; });
+}
+
+void Restore(TForm& form)
+{
+    HWND window = Handle(form);
+    if (!IsWindowVisible(window))
+        ShowWindow(window, SW_SHOW);
+    if (IsIconic(window))
+        PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    WaitFor([&form] { return Visible(form); });
+}
+
+bool Visible(const TForm& form)
+{
+    HWND window = Handle(form);
+    return IsWindowVisible(window) && !IsIconic(window);
+}
+
+void Close(TForm& form)
+{
+    // As the window's close box asks for it.
+    PostMessageW(Handle(form), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ProcessEvents();
+}
+
+void ProcessEvents()
+{
+    platform::win32::ProcessMessages();
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        ProcessEvents();
+        if (condition())
+            return true;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        // Wakes as soon as a message comes; the bound only lets a condition
+        // that no message announces be looked at again.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 20)),
+                                  QS_ALLINPUT);
+    }
+}
+
+void BlockEventLoop(std::chrono::milliseconds duration)
+{
+    Sleep(static_cast<DWORD>(duration.count()));
+}
+
+void Click(TButton& button)
+{
+    HWND window = Handle(button);
+    RECT rect{};
+    GetClientRect(window, &rect);
+    PostClick(window, {rect.right / 2, rect.bottom / 2});
+}
+
+void Type(TEdit& edit, std::string_view utf8)
+{
+    HWND window = Handle(edit);
+    // As the keyboard gives ASCII, one WM_CHAR each; anything else (a kana, a
+    // kanji, a control character another program sends) as an input method
+    // commits it, one WM_IME_CHAR per UTF-16 unit.
+    for (char16_t unit : FromUtf8(utf8))
+        PostMessageW(window, unit >= 0x20 && unit < 0x7F ? WM_CHAR : WM_IME_CHAR, unit, 1);
+    ProcessEvents();
+}
+
+void Press(TControl& control, Key key)
+{
+    HWND window = Handle(control);
+    if (GetFocus() != window)
+        SetFocus(window);
+    // The key goes where the focus is: a control that cannot take the focus
+    // does not get it.
+    HWND focus = GetFocus();
+    if (!focus)
+        return;
+    switch (key) {
+    case Key::Enter:
+        Keystroke(focus, VK_RETURN);
+        // The keypad's, which is the same key with the extended bit.
+        Keystroke(focus, VK_RETURN, {}, true);
+        return;
+    case Key::Escape:
+        Keystroke(focus, VK_ESCAPE);
+        return;
+    case Key::Space:
+        Keystroke(focus, VK_SPACE);
+        return;
+    case Key::Tab:
+        Keystroke(focus, VK_TAB);
+        return;
+    case Key::BackTab:
+        Keystroke(focus, VK_TAB, {VK_SHIFT, VK_LSHIFT});
+        return;
+    case Key::Backspace:
+        Keystroke(focus, VK_BACK);
+        return;
+    case Key::Undo:
+        Keystroke(focus, 'Z', {VK_CONTROL, VK_LCONTROL});
+        return;
+    }
+}
+
+void SelectText(TEdit& edit, int start, int end)
+{
+    SendMessageW(Handle(edit), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+}
+
+const std::vector<InputWay>& InputWays()
+{
+    static const std::vector<InputWay> ways = [] {
+        std::vector<InputWay> all = {
+            {"typed: WM_CHAR, a UTF-16 unit each", false,
+             [](TEdit& edit, const std::u16string& text) {
+                 for (char16_t unit : text)
+                     PostMessageW(Handle(edit), WM_CHAR, unit, 1);
+                 ProcessEvents();
+             }},
+            {"input method: WM_IME_CHAR, a UTF-16 unit each", false,
+             [](TEdit& edit, const std::u16string& text) {
+                 for (char16_t unit : text)
+                     PostMessageW(Handle(edit), WM_IME_CHAR, unit, 1);
+                 ProcessEvents();
+             }},
+            {"paste: WM_PASTE", true,
+             [](TEdit& edit, const std::u16string& text) {
+                 PutOnClipboard(Handle(edit), text);
+                 SendMessageW(Handle(edit), WM_PASTE, 0, 0);
+             }},
+            {"paste: Ctrl+V", true,
+             [](TEdit& edit, const std::u16string& text) {
+                 PutOnClipboard(Handle(edit), text);
+                 Keystroke(Handle(edit), 'V', {VK_CONTROL, VK_LCONTROL});
+             }},
+            {"paste: Shift+Insert", true,
+             [](TEdit& edit, const std::u16string& text) {
+                 PutOnClipboard(Handle(edit), text);
+                 Keystroke(Handle(edit), VK_INSERT, {VK_SHIFT, VK_LSHIFT}, true);
+             }},
+            {"replace the selection: EM_REPLACESEL", true,
+             [](TEdit& edit, const std::u16string& text) {
+                 SendMessageW(Handle(edit), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+             }},
+            {"another program sets the text: WM_SETTEXT", true,
+             [](TEdit& edit, const std::u16string& text) {
+                 HWND window = Handle(edit);
+                 const std::u16string now = Text(window);
+                 const auto [start, end] = Selection(window);
+                 const size_t from = std::min<size_t>(start, now.size());
+                 const size_t to = std::clamp<size_t>(end, from, now.size());
+                 const std::wstring whole = Wide(now.substr(0, from) + text + now.substr(to));
+                 SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(whole.c_str()));
+             }},
+        };
+        // Narrow messages mean CP932 only where the system's code page is 932.
+        if (GetACP() == 932) {
+            all.push_back({"typed: WM_CHAR, narrow, a double-byte character in two", false,
+                           [](TEdit& edit, const std::u16string& text) {
+                               for (const std::string& character : NarrowCharacters(text))
+                                   for (unsigned char byte : character)
+                                       SendMessageA(Handle(edit), WM_CHAR, byte, 1);
+                           }});
+            all.push_back({"input method: WM_IME_CHAR, narrow, a double-byte character in one", false,
+                           [](TEdit& edit, const std::u16string& text) {
+                               for (const std::string& character : NarrowCharacters(text)) {
+                                   WPARAM c = 0;
+                                   for (unsigned char byte : character)
+                                       c = (c << 8) | byte;
+                                   SendMessageA(Handle(edit), WM_IME_CHAR, c, 1);
+                               }
+                           }});
+        }
+        return all;
+    }();
+    return ways;
+}
+
+void SelectRow(TListBox& list, int row)
+{
+    HWND window = Handle(list);
+    RECT item{};
+    RECT client{};
+    GetClientRect(window, &client);
+    SendMessageW(window, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    if (item.top < client.top || item.bottom > client.bottom) {
+        // Scrolled to first, as a user does.
+        SendMessageW(window, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
+        SendMessageW(window, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    }
+    PostClick(window, {(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+}
+
+bool HasFocus(const TControl& control)
+{
+    return GetFocus() == Handle(control);
+}
+
+std::string ShownText(const TControl& control)
+{
+    // A list box of ours holds no text: it draws its rows.
+    if (const auto* list = dynamic_cast<const TListBox*>(&control)) {
+        const auto rows = static_cast<int>(SendMessageW(Handle(*list), LB_GETCOUNT, 0, 0));
+        std::u16string shown;
+        for (int row = 0; row < rows; ++row) {
+            if (row > 0)
+                shown += u'\n';
+            shown += platform::win32::Row(*list, row);
+        }
+        return Narrow(shown);
+    }
+    return Narrow(Text(Handle(control)));
+}
+
+// As the system's accessibility (MSAA) names a standard control: a button or
+// a label by its own text; a field or a list, which have no words of their
+// own, by the label just before it in the z-order.
+std::string AccessibleName(const TControl& control)
+{
+    HWND window = Handle(control);
+    if (IsClass(window, L"Button"))
+        return Narrow(WithoutMnemonics(Text(window)));
+    if (IsClass(window, L"Static"))
+        return Narrow(StaticText(window));
+    HWND before = GetWindow(window, GW_HWNDPREV);
+    while (before && !IsWindowVisible(before))
+        before = GetWindow(before, GW_HWNDPREV);
+    if (before && IsClass(before, L"Static")) {
+        const LONG type = GetWindowLongW(before, GWL_STYLE) & SS_TYPEMASK;
+        if (type != SS_ICON && type != SS_BITMAP)
+            return Narrow(StaticText(before));
+    }
+    return {};
+}
+
+platform::Bounds ShownPlace(const TControl& control)
+{
+    HWND window = Handle(control);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+namespace {
+
+ModalAnswers* g_answers = nullptr;
+
+UINT AnswerMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"Ketralune.Test.AnswerBox");
+    return message;
 }
 
 ModalAnswers::Box ReadBox(HWND box)
 {
     ModalAnswers::Box shown;
-    shown.caption = win32_support::Text(box);
+    shown.caption = Narrow(Text(box));
+    int buttons = 0;
+    bool ok = false;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char name[16] = {};
-        if (!GetClassNameA(child, name, sizeof name) || _stricmp(name, "Static") != 0)
+        if (!IsWindowVisible(child))
             continue;
-        const LONG style = GetWindowLongA(child, GWL_STYLE);
-        if ((style & SS_TYPEMASK) == SS_ICON) {
-            // The system's shared error icon (IDI_ERROR), shown.
-            const auto icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
-            shown.errorIcon = shown.errorIcon
-                              || (icon && (style & WS_VISIBLE) && icon == LoadIconA(nullptr, MAKEINTRESOURCEA(32513)));
+        if (IsClass(child, L"Button")) {
+            ++buttons;
+            ok = ok || GetDlgCtrlID(child) == IDOK;
+            continue;
+        }
+        if (!IsClass(child, L"Static"))
+            continue;
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            // The system's shared error icon (IDI_ERROR).
+            const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+            shown.errorIcon = shown.errorIcon || (icon && icon == LoadIconW(nullptr, MAKEINTRESOURCEW(32513)));
         } else if (shown.text.empty()) {
-            shown.text = win32_support::Text(child);
+            shown.text = Narrow(Text(child));
         }
     }
+    shown.okOnly = buttons == 1 && ok;
     return shown;
 }
 
-// Seen once the box has set itself up (its WM_INITDIALOG has returned), and
-// closed with its OK button.
-LRESULT CALLBACK AnswerBoxes(int code, WPARAM wParam, LPARAM lParam)
+bool IsDialogBox(HWND window)
+{
+    return ClassName(window) == L"#32770";
+}
+
+// A box that has set itself up (its WM_INITDIALOG has returned) is sent a
+// word of ours, which reaches the box's own modal loop...
+LRESULT CALLBACK SeeBoxes(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && g_answers && message->message == WM_INITDIALOG) {
+    if (code == HC_ACTION && g_answers && message->message == WM_INITDIALOG && IsDialogBox(message->hwnd))
+        PostMessageW(message->hwnd, AnswerMessage(), 0, 0);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// ... where it is read, and closed with its OK button.
+LRESULT CALLBACK AnswerBoxes(int code, WPARAM wParam, LPARAM lParam)
+{
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && message->message == AnswerMessage()) {
         HWND box = message->hwnd;
-        if (box != g_lastBox && IsDialogBox(box)) {
-            g_lastBox = box;
+        message->message = WM_NULL;
+        if (g_answers && IsWindow(box)) {
             g_answers->Shown(ReadBox(box));
             PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
@@ -91,10 +520,26 @@ LRESULT CALLBACK AnswerBoxes(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+std::vector<std::string> FilterNames(const wchar_t* filter)
+{
+    std::vector<std::string> names;
+    // Pairs of a name and its patterns, each ended by a NUL; a second NUL ends them.
+    while (filter && *filter) {
+        const std::wstring_view name(filter);
+        const wchar_t* patterns = filter + name.size() + 1;
+        if (!*patterns)
+            break;
+        names.push_back(Narrow(U16(name)));
+        filter = patterns + std::wstring_view(patterns).size() + 1;
+    }
+    return names;
+}
+
 }  // namespace
 
 struct ModalAnswers::Hook {
-    HHOOK hook = nullptr;
+    HHOOK seeBoxes = nullptr;
+    HHOOK answerBoxes = nullptr;
     platform::win32::FileDialogRunner previous;
 };
 
@@ -103,17 +548,29 @@ ModalAnswers::ModalAnswers() : hook_(std::make_unique<Hook>())
     if (g_answers)
         throw std::logic_error("one ModalAnswers at a time");
     g_answers = this;
-    g_lastBox = nullptr;
-    hook_->hook = SetWindowsHookExA(WH_CALLWNDPROCRET, AnswerBoxes, nullptr, GetCurrentThreadId());
+    hook_->seeBoxes = SetWindowsHookExW(WH_CALLWNDPROCRET, SeeBoxes, nullptr, GetCurrentThreadId());
+    hook_->answerBoxes = SetWindowsHookExW(WH_GETMESSAGE, AnswerBoxes, nullptr, GetCurrentThreadId());
     hook_->previous = platform::win32::SetFileDialogRunner(
-        [this](OPENFILENAMEA& request, TFileDialog::Kind kind) -> platform::win32::FileDialogResult {
+        [this](OPENFILENAMEW& request, bool save) -> platform::win32::FileDialogResult {
             FileDialog dialog;
-            dialog.save = kind == TFileDialog::Kind::Save;
-            dialog.defaultExt = request.lpstrDefExt ? request.lpstrDefExt : "";
-            const std::optional<std::string> answer = Shown(dialog);
-            if (!answer || answer->size() + 1 > request.nMaxFile)
+            dialog.save = save;
+            dialog.defaultExt = request.lpstrDefExt ? Narrow(U16(request.lpstrDefExt)) : std::string();
+            dialog.filterNames = FilterNames(request.lpstrFilter);
+            dialog.mustExist = (request.Flags & OFN_FILEMUSTEXIST) != 0;
+            dialog.asksBeforeOverwriting = (request.Flags & OFN_OVERWRITEPROMPT) != 0;
+            const std::optional<std::string> answer = Shown(std::move(dialog));
+            if (!answer)
                 return {};
-            std::memcpy(request.lpstrFile, answer->c_str(), answer->size() + 1);
+            // The name is given in the system's encoding of file names.
+            std::wstring name(answer->size(), L'\0');
+            name.resize(static_cast<size_t>(std::max(
+                MultiByteToWideChar(CP_ACP, 0, answer->data(), static_cast<int>(answer->size()), name.data(),
+                                    static_cast<int>(name.size())),
+                0)));
+            if (name.size() + 1 > request.nMaxFile)
+                return {false, FNERR_BUFFERTOOSMALL};
+            std::copy(name.begin(), name.end(), request.lpstrFile);
+            request.lpstrFile[name.size()] = L'\0';
             return {true, 0};
         });
 }
@@ -121,9 +578,26 @@ ModalAnswers::ModalAnswers() : hook_(std::make_unique<Hook>())
 ModalAnswers::~ModalAnswers()
 {
     platform::win32::SetFileDialogRunner(std::move(hook_->previous));
-    if (hook_->hook)
-        UnhookWindowsHookEx(hook_->hook);
+    if (hook_->answerBoxes)
+        UnhookWindowsHookEx(hook_->answerBoxes);
+    if (hook_->seeBoxes)
+        UnhookWindowsHookEx(hook_->seeBoxes);
     g_answers = nullptr;
+}
+
+std::vector<std::string> ModalAnswers::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const Box& box : boxes_)
+        texts.push_back(box.text);
+    return texts;
+}
+
+void ModalAnswers::Shown(Box box)
+{
+    if (whileOpen)
+        whileOpen();
+    boxes_.push_back(std::move(box));
 }
 
 std::optional<std::string> ModalAnswers::Shown(FileDialog dialog)
@@ -134,92 +608,6 @@ std::optional<std::string> ModalAnswers::Shown(FileDialog dialog)
     std::optional<std::string> answer = std::move(fileAnswers_.front());
     fileAnswers_.pop_front();
     return answer;
-}
-
-void Show(TForm& form)
-{
-    HWND window = platform::win32::Handle(form);
-    ShowWindow(window, SW_SHOWNORMAL);
-    SetForegroundWindow(window);
-    SetActiveWindow(window);
-    win32_support::WaitFor([window] {
-        HWND focus = GetFocus();
-        return IsWindowVisible(window) && GetActiveWindow() == window && (focus == window || IsChild(window, focus));
-    });
-}
-
-void ProcessEvents()
-{
-    platform::win32::ProcessMessages();
-}
-
-void Click(TButton& button)
-{
-    HWND window = platform::win32::Handle(button);
-    RECT rect{};
-    GetClientRect(window, &rect);
-    PostClick(window, {rect.right / 2, rect.bottom / 2});
-}
-
-void Type(TEdit& edit, std::string_view utf8)
-{
-    HWND window = platform::win32::Handle(edit);
-    if (utf8.empty())
-        return;
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    // As a keyboard or an input method delivers them: one WM_CHAR per
-    // UTF-16 unit, through the event loop.
-    for (wchar_t unit : wide)
-        PostMessageW(window, WM_CHAR, unit, 1);
-    ProcessEvents();
-}
-
-void Press(TControl& control, Key key)
-{
-    HWND window = platform::win32::Handle(control);
-    const WPARAM vk = key == Key::Enter ? VK_RETURN : VK_ESCAPE;
-    const UINT scan = MapVirtualKeyA(static_cast<UINT>(vk), 0 /* MAPVK_VK_TO_VSC */);
-    // The loop translates the key into its character, as for a real key.
-    PostMessageW(window, WM_KEYDOWN, vk, static_cast<LPARAM>(1 | (scan << 16)));
-    PostMessageW(window, WM_KEYUP, vk, static_cast<LPARAM>(1 | (scan << 16) | (3u << 30)));
-    ProcessEvents();
-}
-
-void SelectRow(TListBox& list, int row)
-{
-    HWND window = platform::win32::Handle(list);
-    RECT item{};
-    RECT client{};
-    GetClientRect(window, &client);
-    SendMessageA(window, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    if (item.top < client.top || item.bottom > client.bottom) {
-        // Scrolled to first, as a user does.
-        SendMessageA(window, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
-        SendMessageA(window, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    }
-    PostClick(window, {(item.left + item.right) / 2, (item.top + item.bottom) / 2});
-}
-
-bool HasFocus(const TControl& control)
-{
-    return GetFocus() == platform::win32::Handle(control);
-}
-
-std::string ShownText(const TControl& control)
-{
-    // A list box of ours holds no text of its own: it draws its items.
-    if (const auto* list = dynamic_cast<const TListBox*>(&control)) {
-        std::string rows;
-        for (const std::string& line : list->Items().Lines()) {
-            if (!rows.empty())
-                rows += '\n';
-            rows += line;
-        }
-        return rows;
-    }
-    return win32_support::Text(platform::win32::Handle(control));
 }
 
 }  // namespace driver

@@ -1,0 +1,121 @@
+#include "platform/win32/Control.h"
+
+#include "platform/Exception.h"
+
+#include <algorithm>
+
+namespace platform::win32 {
+namespace {
+
+// Marks a child window as ours and leads to its control.
+constexpr wchar_t kControlProperty[] = L"Ketralune.Control";
+
+// Identifiers start above those the dialog manager gives a meaning to (IDOK,
+// IDCANCEL...): Enter and Escape never reach a control as a command.
+constexpr int kFirstControlId = 100;
+
+int NextControlId()
+{
+    static int next = kFirstControlId;
+    // Identifiers are 16 bits in WM_COMMAND; wrap within the range of ours.
+    if (next > 0xFFFF)
+        next = kFirstControlId;
+    return next++;
+}
+
+}  // namespace
+
+std::u16string WindowText(HWND window)
+{
+    std::wstring text(static_cast<size_t>(std::max(GetWindowTextLengthW(window), 0)) + 1, L'\0');
+    text.resize(static_cast<size_t>(std::max(GetWindowTextW(window, text.data(), static_cast<int>(text.size())), 0)));
+    return std::u16string(U16(text));
+}
+
+int ToDevice(int pixels)
+{
+    return pixels;
+}
+
+int FromDevice(int pixels)
+{
+    return pixels;
+}
+
+ChildWindow::ChildWindow(NativeForm* parent, const wchar_t* className, DWORD style, DWORD exStyle)
+{
+    HWND form = FormHandle(parent);
+    window_ = CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                              form ? form : HWND_MESSAGE,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (!window_) {
+        std::string name;
+        for (const wchar_t* c = className; *c; ++c)
+            name += static_cast<char>(*c);
+        throw Exception("cannot create a " + name + " control (error " + std::to_string(GetLastError()) + ")");
+    }
+    SetPropW(window_, kControlProperty, this);
+    // The form answers with the font it writes in.
+    if (form)
+        if (const auto font = static_cast<WPARAM>(SendMessageW(form, WM_GETFONT, 0, 0)))
+            SendMessageW(window_, WM_SETFONT, font, FALSE);
+}
+
+ChildWindow::~ChildWindow()
+{
+    RemovePropW(window_, kControlProperty);
+    DestroyWindow(window_);
+}
+
+ChildWindow* ChildWindow::Of(HWND window)
+{
+    if (!window)
+        return nullptr;
+    auto* child = static_cast<ChildWindow*>(GetPropW(window, kControlProperty));
+    return child && child->window_ == window ? child : nullptr;
+}
+
+void ChildWindow::GoBefore(HWND other) const
+{
+    HWND before = GetWindow(other, GW_HWNDPREV);
+    if (before == window_ || other == window_)
+        return;
+    SetWindowPos(window_, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void ChildWindow::Place(const Bounds& place) const
+{
+    SetWindowPos(window_, nullptr, ToDevice(place.left), ToDevice(place.top), ToDevice(place.width),
+                 ToDevice(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ChildWindow::Enable(bool on) const
+{
+    // A control that goes off with the focus hands it on first: the system
+    // would leave the keyboard talking to nothing.
+    HWND form = GetParent(window_);
+    if (!on && GetFocus() == window_ && form) {
+        HWND next = GetNextDlgTabItem(form, window_, FALSE);
+        ::SetFocus(next && next != window_ ? next : form);
+    }
+    EnableWindow(window_, on);
+}
+
+void ChildWindow::Focus() const
+{
+    ::SetFocus(window_);
+}
+
+ChildWindow& ChildOf(const NativeControl& native)
+{
+    // Every control of this backend is a child window as well (Control<>).
+    return dynamic_cast<ChildWindow&>(const_cast<NativeControl&>(native));
+}
+
+HWND Handle(const TControl& control)
+{
+    return ChildOf(control.Native()).Handle();
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,130 @@
+#include "platform/FileDialog.h"
+
+#include "platform/win32/Control.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace platform::win32 {
+namespace {
+
+// The longest path the system's wide file functions take.
+constexpr size_t kNameRoom = 32768;
+
+FileDialogRunner& Runner()
+{
+    static FileDialogRunner runner;
+    return runner;
+}
+
+FileDialogResult RunSystemDialog(OPENFILENAMEW& request, bool save)
+{
+    const BOOL confirmed = save ? GetSaveFileNameW(&request) : GetOpenFileNameW(&request);
+    return {confirmed != FALSE, confirmed ? 0 : CommDlgExtendedError()};
+}
+
+// As the system takes them: a name, its patterns separated by ';', each
+// ended by a NUL, and the whole by a second one.
+std::wstring SystemFilter(const std::vector<FileFilter>& filters)
+{
+    std::wstring parts;
+    for (const FileFilter& filter : filters) {
+        parts += Wide(filter.name);
+        parts += L'\0';
+        for (size_t i = 0; i < filter.patterns.size(); ++i) {
+            if (i > 0)
+                parts += L';';
+            parts += Wide(filter.patterns[i]);
+        }
+        parts += L'\0';
+    }
+    parts += L'\0';
+    return parts;
+}
+
+// File names are still handed on in the ANSI code page: the file functions
+// take them so.
+std::wstring FromAnsi(const std::string& name)
+{
+    if (name.empty() || name.size() > INT_MAX)
+        return {};
+    const int size = static_cast<int>(name.size());
+    std::wstring wide(name.size(), L'\0');
+    wide.resize(static_cast<size_t>(std::max(MultiByteToWideChar(CP_ACP, 0, name.data(), size, wide.data(), size), 0)));
+    return wide;
+}
+
+// Nothing when a character of the name has no ANSI form: a substitute would
+// name another file.
+std::optional<std::string> ToAnsi(std::wstring_view name)
+{
+    if (name.empty())
+        return std::string();
+    const int size = static_cast<int>(name.size());
+    BOOL usedDefault = FALSE;
+    const int bytes =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), size, nullptr, 0, nullptr, &usedDefault);
+    if (bytes <= 0 || usedDefault)
+        return std::nullopt;
+    std::string narrow(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), size, narrow.data(), bytes, nullptr, &usedDefault);
+    return usedDefault ? std::nullopt : std::optional(std::move(narrow));
+}
+
+}  // namespace
+
+FileDialogRunner SetFileDialogRunner(FileDialogRunner runner)
+{
+    return std::exchange(Runner(), std::move(runner));
+}
+
+}  // namespace platform::win32
+
+platform::FileDialogAnswer platform::RunFileDialog(NativeForm* owner, const FileDialogRequest& request)
+{
+    const std::wstring given = win32::FromAnsi(request.fileName);
+    // The name given fits whole, and so does the longest one the user picks.
+    std::vector<wchar_t> name(std::max(win32::kNameRoom, given.size() + 1), L'\0');
+    std::copy(given.begin(), given.end(), name.begin());
+    const std::wstring filter = win32::SystemFilter(request.filters);
+    const std::wstring defaultExt = win32::Wide(request.defaultExt);
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    HWND active = GetActiveWindow();
+    dialog.hwndOwner = active ? active : win32::FormHandle(owner);
+    dialog.lpstrFilter = request.filters.empty() ? nullptr : filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    dialog.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
+    // No overwrite prompt: saving replaces a file without asking.
+    dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
+    if (request.mustExist)
+        dialog.Flags |= OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+
+    const auto& runner = win32::Runner();
+    const win32::FileDialogResult result =
+        runner ? runner(dialog, request.save) : win32::RunSystemDialog(dialog, request.save);
+    FileDialogAnswer answer;
+    if (!result.confirmed) {
+        if (result.error != 0) {
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%04lX", static_cast<unsigned long>(result.error));
+            answer.failure = code;
+        }
+        return answer;
+    }
+    name.back() = L'\0';
+    auto chosen = win32::ToAnsi(name.data());
+    if (!chosen) {
+        answer.failure = "the name chosen has no form in the system's code page";
+        return answer;
+    }
+    answer.confirmed = true;
+    answer.fileName = *std::move(chosen);
+    return answer;
+}

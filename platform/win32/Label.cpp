@@ -1,0 +1,53 @@
+#include "platform/Label.h"
+
+#include "platform/win32/Control.h"
+
+namespace platform::win32 {
+namespace {
+
+// SS_NOPREFIX: a caption shows an ampersand as it is.
+class Label : public Control<NativeLabel> {
+public:
+    explicit Label(NativeForm* parent) : Control(parent, L"STATIC", SS_LEFT | SS_NOPREFIX) {}
+
+    // Its text's width and a line's height, in its font.
+    Bounds TextSize() const override
+    {
+        const std::wstring text = Wide(WindowText(window_));
+        SIZE size{};
+        HDC dc = GetDC(window_);
+        auto font = reinterpret_cast<HFONT>(SendMessageW(window_, WM_GETFONT, 0, 0));
+        HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        if (previous)
+            SelectObject(dc, previous);
+        ReleaseDC(window_, dc);
+        return {0, 0, FromDevice(size.cx), FromDevice(metrics.tmHeight)};
+    }
+
+    void SetFocusControl(NativeControl* control) override
+    {
+        named_ = control ? ChildOf(*control).Handle() : nullptr;
+        if (named_)
+            GoBefore(named_);
+    }
+
+    HWND Names() const override
+    {
+        // The control named may have gone before the label.
+        return named_ && IsWindow(named_) && GetParent(named_) == GetParent(window_) ? named_ : nullptr;
+    }
+
+private:
+    HWND named_ = nullptr;
+};
+
+}  // namespace
+}  // namespace platform::win32
+
+std::unique_ptr<platform::NativeLabel> platform::MakeNativeLabel(NativeForm* parent)
+{
+    return std::make_unique<win32::Label>(parent);
+}

@@ -1,0 +1,111 @@
+#include "platform/ListBox.h"
+
+#include "platform/win32/Control.h"
+
+// The rows stay with the toolkit; the list box holds no copy (LBS_NODATA),
+// only their number, and asks for a row when it draws it. A million items
+// cost the list box nothing up front.
+namespace platform::win32 {
+namespace {
+
+using Change = TStrings::Observer::Change;
+
+class ListBox : public Control<NativeListBox> {
+public:
+    ListBox(NativeForm* parent, const ListRows& rows)
+        : Control(parent, L"LISTBOX",
+                  WS_TABSTOP | WS_VSCROLL | LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE),
+          rows_(rows)
+    {
+        Count(rows_.Count());
+    }
+
+    void RowsChanging(Change, int) override {}
+    void RowsChanged(Change change, int index) override;
+
+    int Selected() const override
+    {
+        const auto selected = SendMessageW(window_, LB_GETCURSEL, 0, 0);
+        return selected == LB_ERR ? -1 : static_cast<int>(selected);
+    }
+
+    void Select(int row) override { SendMessageW(window_, LB_SETCURSEL, static_cast<WPARAM>(row < 0 ? -1 : row), 0); }
+
+    void SetRowHeight(int pixels) override { SendMessageW(window_, LB_SETITEMHEIGHT, 0, ToDevice(pixels)); }
+
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+
+    std::u16string Row(int index) const { return rows_.Row(index); }
+
+private:
+    int Count() const { return static_cast<int>(SendMessageW(window_, LB_GETCOUNT, 0, 0)); }
+    void Count(int rows) const { SendMessageW(window_, LB_SETCOUNT, static_cast<WPARAM>(rows), 0); }
+
+    const ListRows& rows_;
+};
+
+void ListBox::RowsChanged(Change change, int index)
+{
+    const int count = rows_.Count();
+    const int shown = Count();
+    // One row in or out: the list box moves the selection with its row, and
+    // selects no row of its own accord.
+    switch (change) {
+    case Change::Insert:
+        if (count == shown + 1 && SendMessageW(window_, LB_INSERTSTRING, static_cast<WPARAM>(index), 0) != LB_ERR)
+            return;
+        break;
+    case Change::Remove:
+        if (count == shown - 1 && SendMessageW(window_, LB_DELETESTRING, static_cast<WPARAM>(index), 0) != LB_ERR)
+            return;
+        break;
+    case Change::Reset:
+        break;
+    }
+    if (count != shown || change == Change::Reset) {
+        Count(count);
+        SendMessageW(window_, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    }
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+bool ListBox::OnDrawItem(const DRAWITEMSTRUCT& item)
+{
+    HDC dc = item.hDC;
+    const RECT rect = item.rcItem;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    if (item.itemID != static_cast<UINT>(-1) && static_cast<int>(item.itemID) < rows_.Count()) {
+        FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        const int textColour = (item.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
+                               : selected                      ? COLOR_HIGHLIGHTTEXT
+                                                               : COLOR_WINDOWTEXT;
+        const COLORREF oldText = SetTextColor(dc, GetSysColor(textColour));
+        const int oldMode = SetBkMode(dc, TRANSPARENT);
+        const std::wstring text = Wide(rows_.Row(static_cast<int>(item.itemID)));
+        RECT textRect = rect;
+        textRect.left += ToDevice(2);
+        // A line longer than the row ends in an ellipsis; no horizontal
+        // scroll bar.
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        SetBkMode(dc, oldMode);
+        SetTextColor(dc, oldText);
+    }
+    if (item.itemState & ODS_FOCUS)
+        DrawFocusRect(dc, &rect);
+    return true;
+}
+
+}  // namespace
+
+std::u16string Row(const TListBox& list, int index)
+{
+    return static_cast<const ListBox&>(ChildOf(list.Native())).Row(index);
+}
+
+}  // namespace platform::win32
+
+std::unique_ptr<platform::NativeListBox> platform::MakeNativeListBox(NativeForm* parent, const ListRows& rows)
+{
+    return std::make_unique<win32::ListBox>(parent, rows);
+}
