@@ -119,7 +119,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "click_staleness: the window was never shown\n");
         return 1;
     }
-    const int frame = TTimer::PeriodFor(Form1->Timer1->Interval());
+    const int frame = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Form1->Timer1->Period()).count());
     std::printf("timer period %d ms for an interval of %d ms\n", frame, Form1->Timer1->Interval());
     std::mt19937 random(seed);
     auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };

@@ -8,21 +8,26 @@
 
 #include "platform/Application.h"
 #include "platform/Cp932.h"
+#include "platform/FieldRule.h"
 #include "platform/qt/Modal.h"
 #include "platform/qt/Native.h"
-#include "platform/qt/Text.h"
-#include "tests/support/TextInput.h"
 #include "app/Unit1.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,17 +52,71 @@ struct World {
 
 World* g_world = nullptr;
 
+std::u16string_view Wide(const QString& text)
+{
+    return {QStringView(text).utf16(), static_cast<size_t>(text.size())};
+}
+
+// The field's rule itself: what it gives is one line of at most twenty
+// bytes, with the cursor inside it, and given again it stays as it is.
+void CheckRule(const QString& text, int cursor)
+{
+    const auto after = platform::FieldAfter(Wide(text), cursor, 20);
+    if (!after)
+        return;
+    Require(after->cursor >= 0 && after->cursor <= static_cast<int>(after->text.size()));
+    for (char16_t c : after->text)
+        Require(c >= 0x20 && c != 0x7F);
+    const auto bytes = platform::ToCp932(after->text);
+    Require(bytes && bytes->size() <= 20);
+    const auto again = platform::FieldAfter(after->text, after->cursor, 20);
+    Require(again && again->text == after->text && again->cursor == after->cursor);
+}
+
+// Every way text reaches the field but typing, as a user or an assistive
+// technology brings it, each offering the whole text at once.
+enum Way { Paste, Drop, InputMethod, AssistiveSetText, AssistiveInsertText, SetText, MoveCursor, kWays };
+
 void Offer(TEdit* edit, std::uint8_t way, const QString& text, std::string_view bytes)
 {
-    const auto& ways = testing_support::kTextWays;
-    const size_t count = std::size(ways);
     QLineEdit& field = platform::qt::Widget(*edit);
-    if (way % (count + 2) < count)
-        testing_support::Offer(&field, ways[way % (count + 2)], text);
-    else if (way % (count + 2) == count)
+    switch (way % kWays) {
+    case Paste:
+        QApplication::clipboard()->setText(text);
+        field.paste();
+        return;
+    case Drop: {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at = field.rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&field, &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&field, &drop);
+        return;
+    }
+    case InputMethod: {
+        QInputMethodEvent preedit(QStringLiteral("よみ"), {});
+        QApplication::sendEvent(&field, &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(&field, &commit);
+        return;
+    }
+    case AssistiveSetText:
+        QAccessible::queryAccessibleInterface(&field)->setText(QAccessible::Value, text);
+        return;
+    case AssistiveInsertText:
+        QAccessible::queryAccessibleInterface(&field)->editableTextInterface()->insertText(field.cursorPosition(),
+                                                                                          text);
+        return;
+    case SetText:
         edit->SetText(std::string(bytes));
-    else
+        return;
+    default:
         field.setCursorPosition(static_cast<int>(bytes.size()) % (field.text().size() + 1));
+        return;
+    }
 }
 
 void CheckField(const TEdit* edit)
@@ -65,7 +124,7 @@ void CheckField(const TEdit* edit)
     const QString text = platform::qt::Widget(*edit).text();
     for (QChar c : text)
         Require(c.unicode() >= 0x20 && c.unicode() != 0x7F);
-    const auto bytes = platform::qt::Encode(text);
+    const auto bytes = platform::ToCp932(Wide(text));
     Require(bytes && bytes->size() <= 20);
 }
 
@@ -106,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (qsizetype i = 0; i < text.size(); ++i)
             text[i] = QChar(static_cast<char16_t>(data[at + 2 * i] | data[at + 2 * i + 1] << 8));
         at += taken;
+        CheckRule(text, static_cast<int>(units));
         Offer(form->Edit1, way, text, bytes);
         CheckField(form->Edit1);
     }

@@ -26,6 +26,9 @@ public:
         // it, so it looks the same; being opaque, it can be repainted on its
         // own when its caption changes, without repainting the window under it.
         setAutoFillBackground(true);
+        // A caption is text, as a label shows it on every platform: "<b>"
+        // is no markup.
+        setTextFormat(Qt::PlainText);
     }
 
     void SetBounds(const Bounds& place) override
@@ -39,9 +42,13 @@ public:
         setFixedSize(place.width, place.height);
     }
 
+    // As QLabel measures plain text for its size hint, which here would
+    // also keep at least the fixed size the label has now.
     Bounds TextSize() const override
     {
-        const QSize size = sizeHint();
+        const int flags = int(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
+        const QSize text = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), flags, this->text()).size();
+        const QSize size = text.grownBy(contentsMargins());
         return {0, 0, size.width(), size.height()};
     }
 

@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::win32 {
 namespace {
@@ -64,6 +65,10 @@ ChildWindow::ChildWindow(NativeForm* parent, const wchar_t* className, DWORD sty
 
 ChildWindow::~ChildWindow()
 {
+    // What is derived has gone: the messages of the window's end go to the
+    // system's procedure alone.
+    if (system_)
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system_));
     RemovePropW(window_, kControlProperty);
     DestroyWindow(window_);
 }
@@ -74,6 +79,31 @@ ChildWindow* ChildWindow::Of(HWND window)
         return nullptr;
     auto* child = static_cast<ChildWindow*>(GetPropW(window, kControlProperty));
     return child && child->window_ == window ? child : nullptr;
+}
+
+void ChildWindow::Subclass()
+{
+    system_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChildWindow::Procedure)));
+}
+
+LRESULT ChildWindow::System(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return CallWindowProcW(system_ ? system_ : DefWindowProcW, window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ChildWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ChildWindow* child = Of(window);
+    if (!child || !child->system_)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // The window goes before its control does (its form's went first).
+        const WNDPROC system = std::exchange(child->system_, nullptr);
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
+        return CallWindowProcW(system, window, message, wParam, lParam);
+    }
+    return child->Receive(message, wParam, lParam);
 }
 
 void ChildWindow::GoBefore(HWND other) const

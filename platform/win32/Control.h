@@ -73,11 +73,23 @@ protected:
     void Enable(bool on) const;
     void Focus() const;
 
+    // Puts Receive before the system's own procedure of the control: it sees
+    // every message first.
+    void Subclass();
+    virtual LRESULT Receive(UINT message, WPARAM wParam, LPARAM lParam) { return System(message, wParam, lParam); }
+    // The system's own procedure of the control.
+    LRESULT System(UINT message, WPARAM wParam, LPARAM lParam) const;
+
     HWND window_ = nullptr;
     // Held only: telling a screen reader other words than the standard
     // controls show needs the accessibility COM server.
     std::u16string accessibleName_;
     std::u16string accessibleDescription_;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    WNDPROC system_ = nullptr;
 };
 
 // The child window behind any control of this backend.

@@ -40,14 +40,7 @@ public:
     Edit(NativeForm* parent, FieldJudge judge)
         : Control(parent, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE), judge_(std::move(judge))
     {
-        system_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Edit::Procedure)));
-    }
-
-    ~Edit() override
-    {
-        if (system_)
-            SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system_));
+        Subclass();
     }
 
     std::u16string Text() const override { return WindowText(window_); }
@@ -65,14 +58,10 @@ public:
             JudgeChange();
     }
 
-private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Receive(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT System(UINT message, WPARAM wParam, LPARAM lParam) const
-    {
-        return CallWindowProcW(system_, window_, message, wParam, lParam);
-    }
+protected:
+    LRESULT Receive(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+private:
     LRESULT Character(WPARAM wParam, LPARAM lParam, bool fromKeys);
     void Offer(std::u16string_view offer, BOOL canUndo);
     LRESULT SetWholeText(std::u16string_view text);
@@ -81,7 +70,6 @@ private:
     std::pair<size_t, size_t> Selection() const;
 
     FieldJudge judge_;
-    WNDPROC system_ = nullptr;
     // The text the field last took: a change the judge refuses goes back to it.
     std::u16string accepted_;
     // The first half of a character beyond the basic plane, typed.
@@ -89,15 +77,6 @@ private:
     // While the field changes its own text: no change of it is judged again.
     bool changing_ = false;
 };
-
-LRESULT CALLBACK Edit::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    // Only an Edit puts this procedure on a window.
-    auto* edit = static_cast<Edit*>(ChildWindow::Of(window));
-    if (!edit || !edit->system_)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return edit->Receive(message, wParam, lParam);
-}
 
 LRESULT Edit::Receive(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -125,12 +104,6 @@ LRESULT Edit::Receive(UINT message, WPARAM wParam, LPARAM lParam)
         if (changing_)
             break;
         return SetWholeText(lParam ? U16(reinterpret_cast<const wchar_t*>(lParam)) : std::u16string_view());
-    case WM_NCDESTROY: {
-        const WNDPROC system = system_;
-        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
-        system_ = nullptr;
-        return CallWindowProcW(system, window_, message, wParam, lParam);
-    }
     default:
         break;
     }

@@ -1,5 +1,6 @@
 #include "platform/Label.h"
 
+#include "platform/Dispatch.h"
 #include "platform/win32/Control.h"
 
 namespace platform::win32 {
@@ -8,7 +9,7 @@ namespace {
 // SS_NOPREFIX: a caption shows an ampersand as it is.
 class Label : public Control<NativeLabel> {
 public:
-    explicit Label(NativeForm* parent) : Control(parent, L"STATIC", SS_LEFT | SS_NOPREFIX) {}
+    explicit Label(NativeForm* parent) : Control(parent, L"STATIC", SS_LEFT | SS_NOPREFIX) { Subclass(); }
 
     // Its text's width and a line's height, in its font.
     Bounds TextSize() const override
@@ -38,6 +39,18 @@ public:
     {
         // The control named may have gone before the label.
         return named_ && IsWindow(named_) && GetParent(named_) == GetParent(window_) ? named_ : nullptr;
+    }
+
+protected:
+    LRESULT Receive(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        // A screen reader reads the text from another process, whenever it
+        // likes: a timer that keeps the text may rest or be a frame behind,
+        // and the text is brought up to this moment first. The program's own
+        // reading, on its own thread, takes the text as it is.
+        if ((message == WM_GETTEXT || message == WM_GETTEXTLENGTH) && InSendMessage())
+            dispatch::CatchUp();
+        return System(message, wParam, lParam);
     }
 
 private:

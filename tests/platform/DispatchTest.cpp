@@ -1,20 +1,24 @@
+// How handlers run and what their user sees of a failure: the exception
+// display and the Message box, through the window driver.
 #include "platform/Application.h"
-#include "platform/Controls.h"
+#include "platform/Button.h"
+#include "platform/Cp932.h"
+#include "platform/Dispatch.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
+#include "platform/Timer.h"
 #include "tests/support/Driver.h"
-#include "tests/support/Support.h"
+#include "tests/support/FakeTicks.h"
 
-#include <QMessageBox>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
-using testing_support::ModalAnswers;
-
-TEST(Dispatch, AThrowingHandlerShowsTheExceptionAndTheLoopGoesOn)
+TEST(Dispatch, AThrowingHandlerIsShownAndTheLoopGoesOn)
 {
-    ModalAnswers answers;
+    driver::ModalAnswers answers;
     TForm form;
     auto* throwing = new TButton(&form);
     auto* next = new TButton(&form);
@@ -24,29 +28,60 @@ TEST(Dispatch, AThrowingHandlerShowsTheExceptionAndTheLoopGoesOn)
     throwing->OnClick = [] { throw Exception("something broke"); };
     next->OnClick = [&] { ++nextClicks; };
     form.DoCreate();
+    driver::Show(form);
 
     driver::Click(*throwing);
-    ASSERT_EQ(answers.boxes.size(), 1u);
-    EXPECT_EQ(answers.boxes[0].title, QStringLiteral("Ketralune"));
-    EXPECT_EQ(answers.boxes[0].text, QStringLiteral("something broke"));
-    EXPECT_EQ(answers.boxes[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(answers.boxes[0].buttons, QMessageBox::Ok);
+    ASSERT_EQ(answers.Boxes().size(), 1u);
+    EXPECT_EQ(answers.Boxes()[0].caption, "Ketralune");
+    EXPECT_EQ(answers.Boxes()[0].text, "something broke");
+    EXPECT_TRUE(answers.Boxes()[0].errorIcon);
+    EXPECT_TRUE(answers.Boxes()[0].okOnly);
 
-    // Still running: the next click is handled as usual.
     driver::Click(*next);
     EXPECT_EQ(nextClicks, 1);
-    EXPECT_EQ(answers.boxes.size(), 1u);
+    EXPECT_EQ(answers.Boxes().size(), 1u);
+
+    // Whatever it throws.
+    platform::dispatch::Run([] { throw 42; });
+    ASSERT_EQ(answers.Boxes().size(), 2u);
+    EXPECT_TRUE(answers.Boxes()[1].errorIcon);
 }
 
 TEST(Dispatch, MessagesHaveTheTitleNoIconAndOneButton)
 {
-    ModalAnswers answers;
-    ShowMessage("hello");
-    ASSERT_EQ(answers.boxes.size(), 1u);
-    EXPECT_EQ(answers.boxes[0].title, QStringLiteral("Ketralune"));
-    EXPECT_EQ(answers.boxes[0].text, QStringLiteral("hello"));
-    EXPECT_EQ(answers.boxes[0].icon, QMessageBox::NoIcon);
-    EXPECT_EQ(answers.boxes[0].buttons, QMessageBox::Ok);
+    driver::ModalAnswers answers;
+    ShowMessage("please input data name");
+    // Narrow text shows as the characters its bytes are.
+    ShowMessage(platform::Cp932FromUtf8("保存できません"));
+    ASSERT_EQ(answers.Boxes().size(), 2u);
+    for (const auto& box : answers.Boxes()) {
+        EXPECT_EQ(box.caption, "Ketralune");
+        EXPECT_FALSE(box.errorIcon);
+        EXPECT_TRUE(box.okOnly);
+    }
+    EXPECT_EQ(answers.Texts(),
+              (std::vector<std::string>{"please input data name", platform::Cp932FromUtf8("保存できません")}));
+}
+
+// A handler that opens a box waits for its user: the event loop goes on
+// under the box, and the clock's ticks with it.
+TEST(Dispatch, TicksGoOnWhileAHandlersBoxIsOpen)
+{
+    testing_support::FakeTicks ticks(0);
+    TForm form;
+    TTimer timer(&form);
+    timer.SetInterval(10);
+    int ticked = 0;
+    timer.OnTimer = [&] { ++ticked; };
+    timer.SetEnabled(true);
+    driver::ModalAnswers answers;
+    bool tickedWhileOpen = false;
+    answers.whileOpen = [&] {
+        ticks.Advance(10);
+        tickedWhileOpen = driver::WaitFor([&] { return ticked == 1; });
+    };
+    platform::dispatch::Run([] { ShowMessage("saving failed"); });
+    EXPECT_TRUE(tickedWhileOpen);
 }
 
 }  // namespace

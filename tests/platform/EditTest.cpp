@@ -1,14 +1,10 @@
-#include "platform/Controls.h"
+// The one-line field as its user meets it, through the window driver: the
+// same cases on every backend and for every way text comes in.
+#include "platform/Cp932.h"
+#include "platform/Edit.h"
 #include "platform/Form.h"
-#include "platform/qt/Native.h"
-#include "platform/qt/Text.h"
-#include "tests/support/TextInput.h"
-#include "tests/support/qt/Window.h"
+#include "tests/support/Driver.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QInputMethodEvent>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,168 +13,209 @@
 
 namespace {
 
-// What an input method sends: the reading while it is being composed, then
-// the converted text as one commit.
-void Compose(QWidget* edit, const QString& reading, const QString& committed)
-{
-    QInputMethodEvent preedit(reading, {});
-    QApplication::sendEvent(edit, &preedit);
-    QInputMethodEvent commit;
-    commit.setCommitString(committed);
-    QApplication::sendEvent(edit, &commit);
-}
+using driver::Utf16;
+using platform::Cp932FromUtf8;
 
-using testing_support::Bytes;
-
-class NameField : public ::testing::Test {
+class Field : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        edit->SetBounds(8, 8, 222, 20);
         edit->SetMaxLength(20);
-        field.setFocus();
+        edit->SetTabOrder(0);
+        form.DoCreate();
+        driver::Show(form);
+        edit->SetFocus();
+    }
+
+    // What the field holds to begin with, the cursor at its end.
+    void Start(const char* utf8)
+    {
+        edit->SetText(Cp932FromUtf8(utf8));
+        ASSERT_EQ(edit->Text(), Cp932FromUtf8(utf8));
+        const int end = static_cast<int>(Utf16(utf8).size());
+        driver::SelectText(*edit, end, end);
+    }
+
+    // Typing first, then every other way the backend has.
+    struct Way {
+        std::string name;
+        bool whole;
+        bool atCursor;
+        std::function<void(const char* utf8)> offer;
+    };
+    std::vector<Way> Ways()
+    {
+        std::vector<Way> ways{{"typed", false, true, [this](const char* utf8) { driver::Type(*edit, utf8); }}};
+        for (const auto& way : driver::InputWays())
+            ways.push_back({way.name, way.whole, way.atCursor, [this, &way](const char* utf8) {
+                                const std::u16string text = Utf16(utf8);
+                                if (!way.carries || way.carries(text))
+                                    way.offer(*edit, text);
+                            }});
+        return ways;
+    }
+
+    // Whether the way can bring the text at all.
+    static bool Carries(const std::string& name, const char* utf8)
+    {
+        for (const auto& way : driver::InputWays())
+            if (way.name == name)
+                return !way.carries || way.carries(Utf16(utf8));
+        return true;
     }
 
     TForm form;
     TEdit* edit = new TEdit(&form);
-    QLineEdit& field = platform::qt::Widget(*edit);
 };
 
-struct CommitCase {
-    const char* already;  // typed before, ASCII
-    const char* committed;  // UTF-8
-    const char* expected;  // the field's text afterwards, UTF-8
+struct Character {
+    const char* character;  // UTF-8
+    // Its CP932 bytes when the field takes it; nullptr when it is refused.
+    const char* bytes;
 };
 
-// The limit is 20 bytes of CP932, a double-byte character counting two; a
-// commit that does not fit, or holds a character with no CP932 form, is
-// refused whole.
-const CommitCase kCommits[] = {
-    {"", "日本語", "日本語"},
-    {"", "一二三四五六七八九十", "一二三四五六七八九十"},  // 20 bytes
-    {"", "一二三四五六七八九十壱", ""},  // 22 bytes
-    {"abcdefghijklmnopqr", "日", "abcdefghijklmnopqr日"},  // 18 + 2
-    {"abcdefghijklmnopqrs", "日", "abcdefghijklmnopqrs"},  // 19 + 2
-    {"abcdefghijklmnopq", "日本", "abcdefghijklmnopq"},  // 17 + 4: not even the first
-    {"", "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ", "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ"},  // half-width: one byte each
-    {"x", "é", "x"},
-    {"x", "日本é", "x"},
-    {"x", "😀", "x"},
-    {"x", "〜", "x〜"},  // stored as its counterpart
+// Taken or refused alike on every backend, whatever the system's code page:
+// CP932 decides, and the forms that input methods give for a few of its
+// characters are taken as the code page's own.
+const Character kCharacters[] = {
+    {"日", "\x93\xfa"}, {"ｱ", "\xb1"},     {"①", "\x87\x40"}, {"〜", "\x81\x60"},
+    {"−", "\x81\x7c"},  {"‖", "\x81\x61"}, {"é", nullptr},     {"한", nullptr},
+    {"😀", nullptr},    {"€", nullptr},    {"\xef\xbf\xbd", nullptr},
 };
 
-TEST_F(NameField, TakesInputMethodCommitsWithinTwentyBytes)
+TEST_F(Field, TakesAndRefusesTheSameCharactersWhicheverWayTheyCome)
 {
-    for (const auto& c : kCommits) {
-        SCOPED_TRACE(c.committed);
-        field.clear();
-        QTest::keyClicks(&field, c.already);
-        Compose(&field, QStringLiteral("よみ"), QString::fromUtf8(c.committed));
-        EXPECT_EQ(field.text(), QString::fromUtf8(c.expected));
-        EXPECT_EQ(edit->Text(), Bytes(c.expected));
-    }
-}
-
-TEST_F(NameField, RefusesTheTwentyFirstTypedByte)
-{
-    QTest::keyClicks(&field, "abcdefghijklmnopqrstuvw");
-    EXPECT_EQ(edit->Text(), "abcdefghijklmnopqrst");
-
-    field.clear();
-    Compose(&field, QStringLiteral("にほんご"), QStringLiteral("日本語"));
-    QTest::keyClicks(&field, "abcdefghijklmnopq");
-    EXPECT_EQ(edit->Text(), Bytes("日本語abcdefghijklmn"));
-}
-
-TEST_F(NameField, RefusesAPasteThatDoesNotFitWhole)
-{
-    QTest::keyClicks(&field, "abcdefghijklmnop");
-    QApplication::clipboard()->setText(QStringLiteral("日本語"));
-    field.paste();
-    EXPECT_EQ(edit->Text(), "abcdefghijklmnop");
-
-    QApplication::clipboard()->setText(QStringLiteral("日本"));
-    field.paste();
-    EXPECT_EQ(edit->Text(), Bytes("abcdefghijklmnop日本"));
-
-    field.clear();
-    QApplication::clipboard()->setText(QStringLiteral("café"));
-    field.paste();
-    EXPECT_EQ(field.text(), QString());
-}
-
-// Every way text reaches the field but typing, each offering the whole text
-// at once, and the toolkit's own SetText.
-struct Way {
-    const char* name;
-    std::function<void(TEdit*, const QString&)> offer;
-};
-
-std::vector<Way> Ways()
-{
-    std::vector<Way> ways;
-    for (const auto way : testing_support::kTextWays)
-        ways.push_back({testing_support::Name(way), [way](TEdit* edit, const QString& text) {
-                            testing_support::Offer(&platform::qt::Widget(*edit), way, text);
-                        }});
-    // Bytes that do not decode stand for text the field cannot take.
-    ways.push_back({"SetText", [](TEdit* edit, const QString& text) {
-                        edit->SetText(platform::qt::Encode(text).value_or("\xFF"));
-                    }});
-    return ways;
-}
-
-struct OneLineCase {
-    QString offered;
-    const char* expected;  // UTF-8; empty when the whole offer is refused
-};
-
-// Line breaks and every other control character are dropped, a tab becomes a
-// blank, and the 20-byte limit counts what is left.
-const OneLineCase kOneLine[] = {
-    {QStringLiteral("lap 1\n"), "lap 1"},
-    {QStringLiteral("lap 1\r\n"), "lap 1"},
-    {QStringLiteral("cut\nhere"), "cuthere"},
-    {QStringLiteral("cr\ronly"), "cronly"},
-    {QStringLiteral("tab\there"), "tab here"},
-    {QString::fromUtf16(u"nul\0after", 9), "nulafter"},
-    {QStringLiteral("\x1b[1mbel\x07"
-                    "del\x7f"),
-     "[1mbeldel"},
-    {QStringLiteral("日本\n語"), "日本語"},
-    {QStringLiteral("abcdefghijklmnopqrst\r\n"), "abcdefghijklmnopqrst"},  // 20 bytes once one line
-    {QStringLiteral("abcdefghijklmnopqrs\t"), "abcdefghijklmnopqrs "},
-    {QStringLiteral("abcdefghijklmnopqrstu\n"), ""},  // 21 bytes: refused
-    {QStringLiteral("日本語\né"), ""},  // no CP932 form: refused
-};
-
-TEST_F(NameField, KeepsOneLineWhicheverWayTextComesIn)
-{
-    for (const auto& way : Ways()) {
-        for (const auto& c : kOneLine) {
-            SCOPED_TRACE(std::string(way.name) + ": " + c.offered.toStdString());
-            field.clear();
-            way.offer(edit, c.offered);
-            EXPECT_EQ(field.text().toStdString(), c.expected);
+    for (const Character& c : kCharacters) {
+        for (const Way& way : Ways()) {
+            SCOPED_TRACE(way.name + ": " + c.character);
+            if (!Carries(way.name, c.character))
+                continue;
+            ASSERT_NO_FATAL_FAILURE(Start("x"));
+            way.offer(c.character);
+            EXPECT_EQ(edit->Text(), c.bytes ? "x" + std::string(c.bytes) : "x");
+            EXPECT_EQ(driver::ShownText(*edit), edit->Text());
         }
     }
 }
 
-TEST_F(NameField, AnOfferThatIsRefusedLeavesTheTextAsItWas)
+struct Offer {
+    const char* before;  // UTF-8, the cursor at its end
+    const char* offer;  // UTF-8
+    const char* after;  // the field's text once the offer came whole
+    // Once it came a character at a time, each judged on its own.
+    const char* afterTyped;
+};
+
+// One line of twenty CP932 bytes: breaks and other control characters never
+// enter (DEL neither), a tab is a blank, a double-byte character counts two.
+const Offer kOffers[] = {
+    {"", "lap 1", "lap 1", "lap 1"},
+    {"abcdefghijklmnopqr", "st", "abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},
+    {"abcdefghijklmnopqr", "stu", "abcdefghijklmnopqr", "abcdefghijklmnopqrst"},
+    {"abcdefghijklmnopqr", "あ", "abcdefghijklmnopqrあ", "abcdefghijklmnopqrあ"},
+    {"abcdefghijklmnopqrs", "あ", "abcdefghijklmnopqrs", "abcdefghijklmnopqrs"},
+    {"ラップ一二三四五六", "七八", "ラップ一二三四五六", "ラップ一二三四五六七"},
+    {"", "lap 1\r\n", "lap 1", "lap 1"},
+    {"a", "\tb\nc", "a bc", "a bc"},
+    {"a", "b\x7f" "c\x1b", "abc", "abc"},
+    {"", "日本\n語", "日本語", "日本語"},
+    {"a", "b😀", "a", "ab"},
+    {"", "abcdefghijklmnopqrstu\n", "", "abcdefghijklmnopqrst"},
+};
+
+TEST_F(Field, KeepsOneLineOfTwentyBytesWhicheverWayTextComes)
 {
-    for (const auto& way : Ways()) {
-        SCOPED_TRACE(way.name);
-        field.clear();
-        QTest::keyClicks(&field, "lap");
-        way.offer(edit, QStringLiteral("abcdefghijklmnopqrstuvwxyz\n"));
-        EXPECT_EQ(field.text(), QStringLiteral("lap"));
+    for (const Offer& c : kOffers) {
+        for (const Way& way : Ways()) {
+            SCOPED_TRACE(way.name + ": \"" + c.before + "\" + \"" + c.offer + "\"");
+            if (!Carries(way.name, c.offer))
+                continue;
+            ASSERT_NO_FATAL_FAILURE(Start(c.before));
+            way.offer(c.offer);
+            EXPECT_EQ(edit->Text(), Cp932FromUtf8(way.whole ? c.after : c.afterTyped));
+        }
     }
 }
 
-TEST_F(NameField, ALimitOfZeroMeansNoLimit)
+// The cursor stays right after what was pasted, however much of it the rule
+// took out: what is typed next follows it.
+TEST_F(Field, TypingGoesOnRightAfterAPastedBreakInTheMiddle)
 {
-    edit->SetMaxLength(0);
-    QTest::keyClicks(&field, QString(40, QLatin1Char('a')));
-    EXPECT_EQ(edit->Text(), std::string(40, 'a'));
+    for (const Way& way : Ways()) {
+        if (!way.whole || !way.atCursor)
+            continue;
+        SCOPED_TRACE(way.name);
+        ASSERT_NO_FATAL_FAILURE(Start("abcd"));
+        driver::SelectText(*edit, 2, 2);
+        way.offer("X\r\nY");
+        ASSERT_EQ(edit->Text(), "abXYcd");
+        driver::Type(*edit, "z");
+        EXPECT_EQ(edit->Text(), "abXYzcd");
+    }
+}
+
+// In a full field, what is typed over a selection is judged on the text that
+// would result, not refused because the field was full.
+TEST_F(Field, TypingOverASelectionInAFullFieldIsJudgedOnTheResult)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("abcdefghijklmnopqrst"));
+    driver::SelectText(*edit, 2, 4);
+    driver::Type(*edit, "Z");
+    EXPECT_EQ(edit->Text(), "abZefghijklmnopqrst");
+
+    ASSERT_NO_FATAL_FAILURE(Start("一二三四五六七八九十"));
+    driver::SelectText(*edit, 0, 1);
+    driver::Type(*edit, "ab");
+    EXPECT_EQ(edit->Text(), Cp932FromUtf8("ab二三四五六七八九十"));
+    driver::SelectText(*edit, 0, 1);
+    driver::Type(*edit, "日");  // 21 bytes
+    EXPECT_EQ(edit->Text(), Cp932FromUtf8("ab二三四五六七八九十"));
+}
+
+TEST_F(Field, SetTextKeepsTheRulesAndRefusesWhatDoesNotFitWhole)
+{
+    edit->SetText("lap\r\n2\t3");
+    EXPECT_EQ(edit->Text(), "lap2 3");
+    edit->SetText("abcdefghijklmnopqrstu");
+    EXPECT_EQ(edit->Text(), "lap2 3");
+    // Bytes that do not decode stand for text the field cannot take.
+    edit->SetText("a\xff");
+    EXPECT_EQ(edit->Text(), "lap2 3");
+    edit->SetText(Cp932FromUtf8("一二三四五六七八九十"));
+    EXPECT_EQ(driver::ShownText(*edit), Cp932FromUtf8("一二三四五六七八九十"));
+}
+
+TEST_F(Field, NoLengthOrANegativeOneMeansNoLimit)
+{
+    for (const int none : {0, -5}) {
+        SCOPED_TRACE(none);
+        edit->SetMaxLength(none);
+        EXPECT_EQ(edit->MaxLength(), 0);
+        ASSERT_NO_FATAL_FAILURE(Start(""));
+        driver::Type(*edit, std::string(40, 'a'));
+        EXPECT_EQ(edit->Text(), std::string(40, 'a'));
+    }
+}
+
+// Clearing the field is what the user's deleting would be: undo brings the
+// text back.
+TEST_F(Field, ClearLeavesTheTextToUndo)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(""));
+    driver::Type(*edit, "lap");
+    edit->Clear();
+    EXPECT_EQ(driver::ShownText(*edit), "");
+    driver::Press(*edit, driver::Key::Undo);
+    EXPECT_EQ(edit->Text(), "lap");
+}
+
+TEST_F(Field, EnterAndEscapeEnterNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("name"));
+    driver::Press(*edit, driver::Key::Enter);
+    driver::Press(*edit, driver::Key::Escape);
+    EXPECT_EQ(edit->Text(), "name");
 }
 
 }  // namespace

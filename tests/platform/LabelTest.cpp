@@ -1,102 +1,73 @@
-#include "platform/Controls.h"
+// Labels as their user sees them, through the window driver.
 #include "platform/Cp932.h"
+#include "platform/Edit.h"
 #include "platform/Form.h"
-#include "platform/qt/Native.h"
-#include "platform/qt/Text.h"
+#include "platform/Label.h"
+#include "tests/support/Driver.h"
 
-#include <QImage>
-#include <QLabel>
-#include <QPixmap>
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <string>
-#include <vector>
 
 namespace {
 
-// A TLabel paints its own text; it must look exactly like the QLabel it is,
-// for every text a clock shows and for ordinary captions.
-class LabelPainting : public ::testing::Test {
+class Labels : public ::testing::Test {
 protected:
     void SetUp() override
     {
         form.SetFontFace(platform::Cp932FromUtf8("ＭＳ Ｐゴシック"), 12);
-        label = new TLabel(&form);
-        label->SetBounds(8, 8, 33, 17);
-        reference = new QLabel(&platform::qt::Client(form));
-        reference->setGeometry(48, 8, 33, 17);
-        reference->setAutoFillBackground(true);
-    }
-
-    // The first text the two paint differently, or nothing.
-    std::string FirstDifference(const std::vector<std::string>& captions)
-    {
-        for (const std::string& caption : captions) {
-            label->SetCaption(caption);
-            reference->setText(platform::qt::Decode(caption));
-            if (sizeToText)
-                reference->adjustSize();
-            if (platform::qt::Widget(*label).grab().toImage() != reference->grab().toImage())
-                return caption;
-        }
-        return {};
+        label->SetBounds(8, 32, 53, 12);
+        form.DoCreate();
+        driver::Show(form);
     }
 
     TForm form;
-    TLabel* label = nullptr;
-    QLabel* reference = nullptr;
-    bool sizeToText = false;
+    TLabel* label = new TLabel(&form);
 };
 
-std::vector<std::string> Numbers(int count, const char* format)
+TEST_F(Labels, ShowTheirCaptionInTheirPlace)
 {
-    std::vector<std::string> texts;
-    for (int i = 0; i < count; ++i) {
-        char text[8];
-        std::snprintf(text, sizeof text, format, i);
-        texts.emplace_back(text);
-    }
-    return texts;
+    label->SetCaption(platform::Cp932FromUtf8("計測 data"));
+    EXPECT_EQ(driver::ShownText(*label), platform::Cp932FromUtf8("計測 data"));
+    EXPECT_EQ(driver::ShownPlace(*label), (platform::Bounds{8, 32, 53, 12}));
+    // A byte that does not decode shows as a character with no narrow form.
+    label->SetCaption("a\xff" "b");
+    EXPECT_EQ(driver::ShownText(*label), "a?b");
+    EXPECT_EQ(label->Caption(), "a\xff" "b");
 }
 
-TEST_F(LabelPainting, ClockTextsLookAsAQLabelPaintsThem)
+// Sizing itself, a label takes its caption's size at its place, whenever the
+// caption changes; switched off, it keeps the size it has.
+TEST_F(Labels, SizeThemselvesToTheirCaptionWhenAsked)
 {
-    EXPECT_EQ(FirstDifference(Numbers(1000, "%03d")), "");
-    EXPECT_EQ(FirstDifference(Numbers(100, "%02d")), "");
-}
-
-TEST_F(LabelPainting, CaptionsLookAsAQLabelPaintsThem)
-{
-    const std::vector<std::string> captions{"data name",
-                                            "Label1",
-                                            platform::Cp932FromUtf8("計測～"),
-                                            "a caption far too long for the label",
-                                            "<b>bold</b>",
-                                            "&save",
-                                            "two\nlines",
-                                            "",
-                                            " lead",
-                                            "W"};
-    EXPECT_EQ(FirstDifference(captions), "");
-    // The same with the label sizing itself to its caption, and disabled.
+    label->SetCaption("data name");
     label->SetAutoSize(true);
-    sizeToText = true;
-    EXPECT_EQ(FirstDifference(captions), "");
-    label->SetEnabled(false);
-    reference->setEnabled(false);
-    EXPECT_EQ(FirstDifference({"12", "data name"}), "");
+    const platform::Bounds fitted = driver::ShownPlace(*label);
+    EXPECT_EQ(fitted.left, 8);
+    EXPECT_EQ(fitted.top, 32);
+    EXPECT_NE(fitted, (platform::Bounds{8, 32, 53, 12}));
+    EXPECT_GT(fitted.height, 0);
+
+    label->SetCaption("data name, and more");
+    const platform::Bounds longer = driver::ShownPlace(*label);
+    EXPECT_GT(longer.width, fitted.width);
+    EXPECT_EQ(longer.height, fitted.height);
+    label->SetCaption("data name");
+    EXPECT_EQ(driver::ShownPlace(*label), fitted);
+
+    label->SetAutoSize(false);
+    label->SetCaption("data name, and more");
+    EXPECT_EQ(driver::ShownPlace(*label), fitted);
 }
 
-// A new font is taken at once, not served from glyphs shaped in the old one.
-TEST_F(LabelPainting, ANewFontIsPaintedAtOnce)
+// A screen reader calls a field by the label that names it.
+TEST_F(Labels, NameTheFieldTheyAreFor)
 {
-    EXPECT_EQ(FirstDifference({"123"}), "");
-    QFont larger = platform::qt::Widget(*label).font();
-    larger.setPixelSize(16);
-    platform::qt::Widget(*label).setFont(larger);
-    reference->setFont(larger);
-    EXPECT_EQ(FirstDifference({"123", "456"}), "");
+    auto* edit = new TEdit(&form);
+    edit->SetBounds(3, 48, 222, 20);
+    label->SetCaption("data name");
+    label->SetFocusControl(edit);
+    form.DoCreate();
+    EXPECT_EQ(driver::AccessibleName(*edit), "data name");
+    EXPECT_EQ(driver::AccessibleName(*label), "data name");
 }
 
 }  // namespace

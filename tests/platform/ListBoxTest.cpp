@@ -1,16 +1,11 @@
-#include "platform/Controls.h"
+// The list box as its user meets it, through the window driver: only the
+// user selects a row, and the selection stays with its row.
+#include "platform/Button.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
-#include "platform/qt/Native.h"
+#include "platform/ListBox.h"
 #include "tests/support/Driver.h"
-#include "tests/support/Support.h"
-#include "tests/support/qt/Window.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QListView>
-#include <QScrollBar>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,16 +18,15 @@ class ListBox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        list->SetBounds(0, 0, 200, 100);
+        form.SetBounds(100, 100, 260, 240);
+        list->SetBounds(3, 3, 223, 73);
         list->SetItemHeight(12);
-        other->setGeometry(0, 110, 50, 20);
-        testing_support::ShowActive(form);
+        other->SetBounds(3, 90, 60, 20);
+        other->SetTabOrder(0);
+        list->SetTabOrder(1);
+        form.DoCreate();
+        driver::Show(form);
     }
-
-    void Fill(std::vector<std::string> lines) { list->Items().Assign(std::move(lines)); }
-
-    // As the user does it: a click on the row.
-    void Select(int row) { driver::SelectRow(*list, row); }
 
     // The selected record, or "" when none is.
     std::string Selected() const
@@ -43,112 +37,102 @@ protected:
 
     TForm form;
     TListBox* list = new TListBox(&form);
-    QListView& view = platform::qt::Widget(*list);
-    QLineEdit* other = new QLineEdit(&platform::qt::Client(form));
+    TButton* other = new TButton(&form);
 };
 
 struct SelectionCase {
     const char* name;
     int selectedRow;  // clicked by the user first; -1: none
     std::function<void(TStrings&)> change;
+    std::vector<std::string> rows;  // afterwards
     const char* stillSelected;  // "" for none
 };
 
-// A view selects a neighbour of a removed current row, and makes a row
-// current when it gets the focus; neither may leave a record selected that
-// the user did not select.
+// A list view moves a selection to a neighbour of a removed row, and selects
+// a row when it gets the focus; the list box does neither: a record stays
+// selected only when the user selected it, and moves with its row.
 const SelectionCase kSelections[] = {
-    {"delete the selected middle row", 2, [](TStrings& s) { s.Delete(2); }, ""},
-    {"delete the selected first row", 0, [](TStrings& s) { s.Delete(0); }, ""},
-    {"delete the selected last row", 4, [](TStrings& s) { s.Delete(4); }, ""},
-    {"delete a row above the selected one", 3, [](TStrings& s) { s.Delete(1); }, "d"},
-    {"delete a row below the selected one", 1, [](TStrings& s) { s.Delete(3); }, "b"},
-    {"delete with nothing selected", -1, [](TStrings& s) { s.Delete(2); }, ""},
-    {"insert above the selected row", 2, [](TStrings& s) { s.Insert(0, "new"); }, "c"},
-    {"add", 2, [](TStrings& s) { s.Add("new"); }, "c"},
-    {"clear", 2, [](TStrings& s) { s.Clear(); }, ""},
-    {"replace every row", 2,
-     [](TStrings& s) {
-         s.Assign({"x", "y", "z"});
-     },
-     ""},
+    {"delete the selected middle row", 2, [](TStrings& s) { s.Delete(2); }, {"a", "b", "d", "e"}, ""},
+    {"delete the selected first row", 0, [](TStrings& s) { s.Delete(0); }, {"b", "c", "d", "e"}, ""},
+    {"delete the selected last row", 4, [](TStrings& s) { s.Delete(4); }, {"a", "b", "c", "d"}, ""},
+    {"delete a row above the selected one", 3, [](TStrings& s) { s.Delete(1); }, {"a", "c", "d", "e"}, "d"},
+    {"delete a row below the selected one", 1, [](TStrings& s) { s.Delete(3); }, {"a", "b", "c", "e"}, "b"},
+    {"delete with nothing selected", -1, [](TStrings& s) { s.Delete(2); }, {"a", "b", "d", "e"}, ""},
+    {"insert above the selected row", 2, [](TStrings& s) { s.Insert(0, "x"); }, {"x", "a", "b", "c", "d", "e"}, "c"},
+    {"insert below the selected row", 2, [](TStrings& s) { s.Insert(4, "y"); }, {"a", "b", "c", "d", "y", "e"}, "c"},
+    {"add", 2, [](TStrings& s) { s.Add("new"); }, {"a", "b", "c", "d", "e", "new"}, "c"},
+    {"clear", 2, [](TStrings& s) { s.Clear(); }, {}, ""},
+    {"replace every row", 2, [](TStrings& s) { s.Assign({"x", "y", "z"}); }, {"x", "y", "z"}, ""},
 };
 
-TEST_F(ListBox, OnlyTheUserSelectsARow)
+std::string Joined(const std::vector<std::string>& rows)
+{
+    std::string joined;
+    for (const auto& row : rows)
+        joined += (joined.empty() ? "" : "\n") + row;
+    return joined;
+}
+
+TEST_F(ListBox, OnlyTheUserSelectsARowAndItStaysWithItsRow)
 {
     for (const auto& c : kSelections) {
         SCOPED_TRACE(c.name);
-        Fill({"a", "b", "c", "d", "e"});
-        other->setFocus();
+        list->Items().Assign({"a", "b", "c", "d", "e"});
         if (c.selectedRow >= 0)
-            Select(c.selectedRow);
-        other->setFocus();
+            driver::SelectRow(*list, c.selectedRow);
+        other->SetFocus();
         c.change(list->Items());
+        EXPECT_EQ(driver::ShownText(*list), Joined(c.rows));
         EXPECT_EQ(Selected(), c.stillSelected);
 
         // The list gets the focus back, forwards and backwards.
-        QTest::keyClick(other, Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), &view);
+        driver::Press(*other, driver::Key::Tab);
+        ASSERT_TRUE(driver::HasFocus(*list));
         EXPECT_EQ(Selected(), c.stillSelected);
-        other->setFocus();
-        QTest::keyClick(other, Qt::Key_Backtab);
-        ASSERT_EQ(QApplication::focusWidget(), &view);
+        driver::Press(*list, driver::Key::BackTab);
+        driver::Press(*other, driver::Key::BackTab);
+        ASSERT_TRUE(driver::HasFocus(*list));
         EXPECT_EQ(Selected(), c.stillSelected);
     }
 }
 
-TEST_F(ListBox, TheOnlyRowDeletedLeavesNothingSelected)
+TEST_F(ListBox, ItemIndexSelectsClearsAndStaysInsideTheItems)
 {
-    Fill({"a"});
-    Select(0);
-    list->Items().Delete(0);
-    EXPECT_EQ(list->ItemIndex(), -1);
-    list->Items().Add("b");
-    view.setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(list->ItemIndex(), -1);
-}
-
-TEST_F(ListBox, ItemIndexSelectsAndClears)
-{
-    Fill({"a", "b", "c"});
+    list->Items().Assign({"a", "b", "c"});
     list->SetItemIndex(1);
     EXPECT_EQ(list->ItemIndex(), 1);
-    EXPECT_EQ(view.currentIndex().row(), 1);
     list->SetItemIndex(-1);
     EXPECT_EQ(list->ItemIndex(), -1);
     EXPECT_THROW(list->SetItemIndex(3), Exception);
     EXPECT_EQ(list->ItemIndex(), -1);
+    driver::SelectRow(*list, 2);
+    EXPECT_EQ(list->ItemIndex(), 2);
+    // A change the items refuse leaves the rows as the items are.
+    EXPECT_THROW(list->Items().Insert(5, "x"), Exception);
+    EXPECT_EQ(driver::ShownText(*list), "a\nb\nc");
+    EXPECT_EQ(list->ItemIndex(), 2);
 }
 
+// Rows show what their bytes are, a byte that does not decode as a character
+// of its own; the item keeps its bytes.
 TEST_F(ListBox, ShowsUndecodableBytesVisiblyAndKeepsThem)
 {
     const std::string line = "00:00:01:000 a\x81\x20z\xff";
     list->Items().Add(line);
     list->Items().Add("00:00:02:000 \x93\xfa\x96\x7b");
-    EXPECT_EQ(view.model()->index(0, 0).data(Qt::DisplayRole).toString(),
-              QStringLiteral("00:00:01:000 a\uFFFD z\uFFFD"));
-    EXPECT_EQ(view.model()->index(1, 0).data(Qt::DisplayRole).toString(), QStringLiteral("00:00:02:000 日本"));
-    // Painting reads the rows again; the bytes must come through it as well.
-    ASSERT_TRUE(testing_support::PaintCount(*view.viewport()).WaitForPaint());
+    EXPECT_EQ(driver::ShownText(*list), "00:00:01:000 a? z?\n00:00:02:000 \x93\xfa\x96\x7b");
     EXPECT_EQ(list->Items().Strings(0), line);
-    EXPECT_EQ(list->Items().Lines().size(), 2u);
 }
 
-TEST_F(ListBox, RowsAreTwelvePixelsHighAndScrollOneByOne)
+TEST_F(ListBox, AMillionRowsCanBeReachedAndSelected)
 {
-    std::vector<std::string> lines(30, "a");
-    lines[1] = "\x93\xfa\x96\x7b";
-    Fill(lines);
-    EXPECT_TRUE(view.uniformItemSizes());
-    for (int row = 0; row < 3; ++row)
-        EXPECT_EQ(view.visualRect(view.model()->index(row, 0)).height(), 12);
-    EXPECT_EQ(view.visualRect(view.model()->index(2, 0)).top(), 24);
-
-    // The scroll bar is set up when the view lays itself out, after the rows came.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.verticalScrollBar()->singleStep() == 12; }))
-        << "one step: " << view.verticalScrollBar()->singleStep();
-    view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(view.indexAt({5, 1}).row(), 1);
+    std::vector<std::string> lines(1'000'000);
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i] = "00:00:00:000 " + std::to_string(i);
+    list->Items().Assign(std::move(lines));
+    driver::SelectRow(*list, 999'999);
+    EXPECT_EQ(list->ItemIndex(), 999'999);
+    EXPECT_EQ(Selected(), "00:00:00:000 999999");
 }
 
 }  // namespace

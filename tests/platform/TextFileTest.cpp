@@ -1,4 +1,4 @@
-#include "platform/Controls.h"
+#include "platform/ListBox.h"
 #include "platform/Exception.h"
 #include "platform/FileIo.h"
 #include "platform/Form.h"

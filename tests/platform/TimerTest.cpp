@@ -1,189 +1,231 @@
+// The timer as the window's display sees it, through the window driver: when
+// a tick is due, how often ticks come, resting while the window is out of
+// sight, and never a tick inside a running handler.
 #include "platform/Application.h"
-#include "platform/Controls.h"
+#include "platform/Button.h"
+#include "platform/Dispatch.h"
 #include "platform/Form.h"
+#include "platform/Label.h"
+#include "platform/TickCount.h"
 #include "platform/Timer.h"
-#include "platform/qt/Native.h"
-#include "tests/support/Support.h"
-#include "tests/support/qt/Window.h"
+#include "tests/support/Driver.h"
+#include "tests/support/FakeTicks.h"
 
-#include <QAccessible>
-#include <QLabel>
-#include <QWindow>
-#include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
-#include <memory>
-#include <ostream>
+#include <stdexcept>
 #include <string>
 
 namespace {
 
+using namespace std::chrono_literals;
 using testing_support::FakeTicks;
-
-// Hides the form's window and waits until the window system has it unseen.
-void Hide(TForm& form)
-{
-    QWidget& window = platform::qt::Window(form);
-    window.hide();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.windowHandle() || !window.windowHandle()->isExposed(); }));
-}
 
 // A form whose timer writes the tick count into a label, as a clock does.
 class TimerOnAForm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm>();
-        label = new TLabel(form.get());
+        form.SetBounds(100, 100, 200, 120);
         label->SetBounds(8, 8, 80, 17);
-        timer = new TTimer(form.get());
+        button->SetBounds(8, 40, 60, 20);
         timer->SetInterval(1);
         timer->OnTimer = [this] {
             ++ticked;
             label->SetCaption(std::to_string(platform::GetTickCount()));
         };
-        testing_support::ShowActive(*form);
+        form.DoCreate();
+        driver::Show(form);
     }
 
-    FakeTicks ticks{1'000};
-    std::unique_ptr<TForm> form;
-    TLabel* label = nullptr;
-    TTimer* timer = nullptr;
+    TForm form;
+    TLabel* label = new TLabel(&form);
+    TButton* button = new TButton(&form);
+    TTimer* timer = new TTimer(&form);
     int ticked = 0;
 };
 
-struct OutOfSight {
-    const char* name;
-    std::function<void(TForm&)> leave;
-    std::function<void(TForm&)> comeBack;
+class DrivenTimer : public TimerOnAForm {
+protected:
+    FakeTicks ticks{1'000};
 };
 
-void PrintTo(const OutOfSight& way, std::ostream* out)
+// Due means: the interval has passed on the tick count the handlers read, not
+// on some other clock; a wrap of the tick count in between changes nothing.
+TEST_F(DrivenTimer, ATickIsDueOnceItsIntervalHasPassedOnTheTickCount)
 {
-    *out << way.name;
+    timer->SetInterval(50);
+    timer->SetPausedWhileHidden(true);
+    driver::Hide(form);  // no ticks of its own: only the due ones below
+    timer->SetEnabled(true);
+    ASSERT_FALSE(timer->Waking());
+
+    const struct {
+        std::uint32_t set;
+        int ticked;
+    } steps[] = {{1'049, 0}, {1'050, 1}, {1'050, 1}, {0xFFFF'FFF0u, 2}, {0x20, 2}, {0x22, 3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.set);
+        ticks.Set(step.set);
+        TTimer::DeliverDueTicks();
+        EXPECT_EQ(ticked, step.ticked);
+    }
+    EXPECT_EQ(label->Caption(), "34");
 }
 
-class TimerOutOfSight : public TimerOnAForm, public ::testing::WithParamInterface<OutOfSight> {};
+struct OutOfSight {
+    const char* name;
+    void (*leave)(TForm&);
+};
 
+class TimerOutOfSight : public DrivenTimer, public ::testing::WithParamInterface<OutOfSight> {};
+
+// Out of sight the timer does not wake the program; the first paint when the
+// window comes back shows the time of now.
 TEST_P(TimerOutOfSight, RestsAndPaintsTheTimeOfNowWhenSeenAgain)
 {
     timer->SetPausedWhileHidden(true);
     timer->SetEnabled(true);
     ticks.Advance(5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return label->Caption() == "1005"; }));
+    ASSERT_TRUE(driver::WaitFor([&] { return driver::ShownText(*label) == "1005"; }));
     EXPECT_TRUE(timer->Waking());
 
-    GetParam().leave(*form);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->Waking(); }));
+    GetParam().leave(form);
+    EXPECT_FALSE(timer->Waking());
     EXPECT_TRUE(timer->Enabled());
     ticks.Advance(60'000);
-    // Resting, nothing is to happen: the event loop has run past what was
-    // pending, and the label has kept its text.
-    ASSERT_TRUE(testing_support::WaitForPostedEvents());
+    driver::ProcessEvents();
     EXPECT_EQ(label->Caption(), "1005");
 
-    struct FirstPaint : QObject {
-        QString text;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && text.isEmpty())
-                text = static_cast<QLabel*>(watched)->text();
-            return false;
-        }
-    } firstPaint;
-    platform::qt::Widget(*label).installEventFilter(&firstPaint);
-    GetParam().comeBack(*form);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !firstPaint.text.isEmpty(); }));
-    EXPECT_EQ(firstPaint.text, "61005");
+    EXPECT_EQ(driver::TextAtNextPaint(*label, [&] { driver::Restore(form); }), "61005");
     EXPECT_TRUE(timer->Waking());
 
     // Switched off while out of sight, it does not wake when seen again.
-    GetParam().leave(*form);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->Waking(); }));
+    GetParam().leave(form);
     timer->SetEnabled(false);
-    GetParam().comeBack(*form);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&platform::qt::Window(*form)));
-    // The timer learns it is seen through an event posted once the window has
-    // handled its showing; past that, it still does not wake.
-    ASSERT_TRUE(testing_support::WaitForPostedEvents());
+    driver::Restore(form);
+    driver::ProcessEvents();
     EXPECT_FALSE(timer->Waking());
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, TimerOutOfSight,
-                         ::testing::Values(OutOfSight{"Hidden", [](TForm& f) { platform::qt::Window(f).hide(); },
-                                                      [](TForm& f) { platform::qt::Window(f).show(); }},
-                                           OutOfSight{"Minimised",
-                                                      [](TForm& f) { platform::qt::Window(f).showMinimized(); },
-                                                      [](TForm& f) { platform::qt::Window(f).showNormal(); }}),
+                         ::testing::Values(OutOfSight{"Hidden", driver::Hide},
+                                           OutOfSight{"Minimised", driver::Minimize}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TimerOnAForm, ATimerNotToldToRestKeepsTickingOutOfSight)
+TEST_F(DrivenTimer, ATimerNotToldToRestTicksOutOfSight)
 {
     timer->SetEnabled(true);
-    platform::qt::Window(*form).hide();
+    driver::Hide(form);
     ticks.Advance(7);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return label->Caption() == "1007"; }));
+    EXPECT_TRUE(driver::WaitFor([&] { return label->Caption() == "1007"; }));
     EXPECT_TRUE(timer->Waking());
     timer->SetEnabled(false);
     EXPECT_FALSE(timer->Waking());
 }
 
-// Due means: the interval has passed on the tick count the handlers read, not
-// on some other clock.
-TEST_F(TimerOnAForm, ATickIsDueOnceItsIntervalHasPassedOnTheTickCount)
-{
-    timer->SetInterval(50);
-    timer->SetPausedWhileHidden(true);
-    ASSERT_NO_FATAL_FAILURE(Hide(*form));  // no ticks of its own: only the due ones below
-    timer->SetEnabled(true);
-    ASSERT_FALSE(timer->Waking());
-
-    ticks.Advance(49);
-    TTimer::DeliverDueTicks();
-    EXPECT_EQ(ticked, 0);
-    ticks.Advance(1);
-    TTimer::DeliverDueTicks();
-    EXPECT_EQ(ticked, 1);
-    TTimer::DeliverDueTicks();
-    EXPECT_EQ(ticked, 1);
-    // The tick count wraps between two ticks.
-    ticks.Set(0xFFFF'FFF0u);
-    TTimer::DeliverDueTicks();
-    EXPECT_EQ(ticked, 2);
-    ticks.Advance(0x30);
-    TTimer::DeliverDueTicks();
-    EXPECT_EQ(ticked, 2);
-    ticks.Advance(0x10);
-    TTimer::DeliverDueTicks();
-    EXPECT_EQ(ticked, 3);
-    EXPECT_EQ(label->Caption(), "48");
-}
-
 // A screen reader reads the label between handlers: it gets the text of now.
-// Read from inside a handler (a reader notified of a change the handler
-// makes), no tick runs inside that handler.
-TEST_F(TimerOnAForm, AScreenReaderGetsTheTextOfNowButNeverATickInsideAHandler)
+TEST_F(DrivenTimer, AScreenReaderGetsTheTimeOfNowWhileTheTimerRests)
 {
     timer->SetPausedWhileHidden(true);
-    ASSERT_NO_FATAL_FAILURE(Hide(*form));
+    driver::Hide(form);
     timer->SetEnabled(true);
     ticks.Advance(20);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&platform::qt::Widget(*label));
-    ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->role(), QAccessible::StaticText);
-    EXPECT_EQ(accessible->text(QAccessible::Name), "1020");
+    EXPECT_EQ(driver::AccessibleName(*label), "1020");
+}
 
+// Inside a running handler no tick runs: not for a screen reader that reads
+// what the handler changes, nor for input or timer events the handler lets
+// run. The tick comes once the handler is done.
+TEST_F(DrivenTimer, NoTickRunsInsideARunningHandler)
+{
+    int clicks = 0;
+    button->OnClick = [&] { ++clicks; };
+    timer->SetEnabled(true);
     ticks.Advance(30);
-    std::string readInside;
     int tickedInside = -1;
-    Application->Dispatch([&] {
-        readInside = accessible->text(QAccessible::Name).toStdString();
+    std::string readInside;
+    platform::dispatch::Run([&] {
+        readInside = driver::AccessibleName(*label);
+        driver::Click(*button);
+        driver::WaitFor([] { return false; }, 50ms);
         tickedInside = ticked;
     });
-    EXPECT_EQ(readInside, "1020");
-    EXPECT_EQ(tickedInside, 1);
-    EXPECT_EQ(accessible->text(QAccessible::Name), "1050");
+    EXPECT_EQ(tickedInside, 0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(readInside, "");
+    EXPECT_TRUE(driver::WaitFor([&] { return ticked == 1; }));
+    EXPECT_EQ(label->Caption(), "1030");
+}
+
+// A tick that throws is shown; the timer does not tick again while its box
+// is open, and goes on once it is closed.
+TEST_F(DrivenTimer, AThrowingTickOpensOneBoxAndTheNextTickRuns)
+{
+    timer->SetInterval(10);
+    timer->OnTimer = [&] {
+        if (++ticked == 1)
+            throw std::runtime_error("tick failed");
+    };
+    driver::ModalAnswers answers;
+    int ticksWhileOpen = -1;
+    answers.whileOpen = [&] {
+        ticks.Advance(10);
+        driver::WaitFor([] { return false; }, 100ms);
+        TTimer::DeliverDueTicks();
+        ticksWhileOpen = ticked;
+    };
+    timer->SetEnabled(true);
+    ticks.Advance(10);
+    ASSERT_TRUE(driver::WaitFor([&] { return answers.Boxes().size() == 1u; }));
+    EXPECT_EQ(answers.Texts(), std::vector<std::string>{"tick failed"});
+    EXPECT_TRUE(answers.Boxes()[0].errorIcon);
+    EXPECT_EQ(ticksWhileOpen, 1);
+    ticks.Advance(10);
+    EXPECT_TRUE(driver::WaitFor([&] { return ticked == 2; }));
+    EXPECT_EQ(answers.Boxes().size(), 1u);
+}
+
+// How often the system's timer wakes the program, on the real clock: at the
+// interval asked, but never more often than the screen shows frames.
+TEST_F(TimerOnAForm, TicksAtItsIntervalAndNoFasterThanTheScreen)
+{
+    const auto frame = platform::FramePeriod(&form.Native());
+    const struct {
+        int interval;
+        std::chrono::nanoseconds period;
+    } cases[] = {{250, 250ms}, {1, frame}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interval);
+        timer->SetInterval(c.interval);
+        ticked = 0;
+        timer->SetEnabled(true);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(driver::WaitFor([&] { return ticked >= 4; }, 10s));
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        timer->SetEnabled(false);
+        // Four ticks take about four periods: at most one period early (the
+        // first may come at once), and well before many periods have passed.
+        EXPECT_GE(elapsed, 3 * c.period);
+        EXPECT_LT(elapsed, 3s);
+    }
+}
+
+// A blocked event loop is followed by one or two ticks, not by a burst of
+// the ticks it missed.
+TEST_F(TimerOnAForm, ABlockedLoopIsFollowedByNoBurst)
+{
+    timer->SetEnabled(true);
+    ASSERT_TRUE(driver::WaitFor([&] { return ticked >= 2; }));
+    driver::BlockEventLoop(1s);
+    const int before = ticked;
+    const auto frame = platform::FramePeriod(&form.Native());
+    driver::WaitFor([] { return false; }, std::chrono::duration_cast<std::chrono::milliseconds>(frame / 2));
+    EXPECT_GE(ticked - before, 1);
+    EXPECT_LE(ticked - before, 2);
+    timer->SetEnabled(false);
 }
 
 }  // namespace

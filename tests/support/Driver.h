@@ -21,6 +21,9 @@
 // unless named otherwise.
 namespace driver {
 
+// UTF-8 as UTF-16, for the texts tests write in their source.
+std::u16string Utf16(std::string_view utf8);
+
 // Shows the form and waits until it can be seen and has the focus.
 void Show(TForm& form);
 // Takes the form's window out of sight, or brings it back (shown as it was
@@ -31,6 +34,8 @@ void Minimize(TForm& form);
 void Restore(TForm& form);
 // Whether the window is on the screen (not hidden, not minimised).
 bool Visible(const TForm& form);
+// Gives the window a new outer size, as its user dragging its frame does.
+void Resize(TForm& form, int width, int height);
 // Asks the window to close, as its close box does.
 void Close(TForm& form);
 
@@ -62,10 +67,22 @@ struct InputWay {
     std::string name;
     bool whole = true;
     std::function<void(TEdit&, const std::u16string&)> offer;
+    // Whether the way can carry the text at all (a message of narrow text
+    // carries only what the system's code page has); empty: it carries all.
+    std::function<bool(const std::u16string&)> carries;
+    // The text goes in at the cursor, which ends right after it (a paste, a
+    // drop, an input method); false for a way that sets the whole text, as
+    // assistive technologies do, after which the window system puts the
+    // cursor where it puts it.
+    bool atCursor = true;
 };
 // Every way the backend has: paste, drop, input method, assistive
 // technologies, its own messages.
 const std::vector<InputWay>& InputWays();
+
+// Runs the action, then waits until the control is painted next; the text
+// it showed in that paint, or nothing when no paint came.
+std::optional<std::string> TextAtNextPaint(TControl& control, const std::function<void()>& action);
 
 // A click on the row, as a user selects it (scrolled into view first).
 void SelectRow(TListBox& list, int row);

@@ -4,11 +4,15 @@
 
 #include <cstdlib>
 
-// Widget tests run real widgets without a screen. Set before the Qt
-// application exists, and before test discovery runs this binary.
+// The window tests run on the application object, as the program does; its
+// title captions every box. On Linux the widgets are real but drawn nowhere
+// (Qt's offscreen platform), set before the Qt application exists and before
+// test discovery runs this binary.
 int main(int argc, char** argv)
 {
+#ifndef _WIN32
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     TApplication application(argc, argv);
     application.Initialize();

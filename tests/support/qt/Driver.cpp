@@ -1,50 +1,142 @@
+// The window driver over Qt: real key, mouse, input-method, clipboard, drop
+// and accessibility events to the real widgets. Boxes and file dialogs are
+// the real ones, answered where the backend runs them
+// (platform::qt::SetModalRunner).
 #include "tests/support/Driver.h"
 
+#include "platform/Cp932.h"
 #include "platform/qt/Modal.h"
 #include "platform/qt/Native.h"
-#include "platform/qt/Text.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QInputMethodEvent>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QTest>
+#include <QWindow>
+
+#include <thread>
 
 namespace driver {
 
 namespace {
 
-// Narrow text of what a widget shows. A character with no CP932 form (the
-// replacement character a byte that did not decode is shown as) reads '?'.
+QString FromUtf16(const std::u16string& text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Narrow text of what a widget shows; a character with no CP932 form (such
+// as the replacement character a byte that did not decode shows as) reads '?'.
 std::string Narrow(const QString& text)
 {
-    if (auto whole = platform::qt::Encode(text))
+    const std::u16string_view wide(QStringView(text).utf16(), static_cast<size_t>(text.size()));
+    if (auto whole = platform::ToCp932(wide))
         return *std::move(whole);
     std::string narrow;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        narrow += platform::qt::Encode(QStringView(text).mid(i, length)).value_or("?");
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const size_t length = QChar::isHighSurrogate(wide[i]) && i + 1 < wide.size() ? 2 : 1;
+        narrow += platform::ToCp932(wide.substr(i, length)).value_or("?");
         i += length - 1;
     }
     return narrow;
+}
+
+QWidget& WindowOf(const TForm& form)
+{
+    return platform::qt::Window(form);
+}
+
+bool Exposed(QWidget& window)
+{
+    return window.windowHandle() && window.windowHandle()->isExposed();
+}
+
+void InputMethodCommit(QWidget& widget, const QString& text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(&widget, &commit);
 }
 
 }  // namespace
 
 void Show(TForm& form)
 {
-    QWidget& window = platform::qt::Window(form);
+    QWidget& window = WindowOf(form);
     window.show();
     window.activateWindow();
     (void)QTest::qWaitForWindowActive(&window);
+}
+
+void Hide(TForm& form)
+{
+    QWidget& window = WindowOf(form);
+    window.hide();
+    (void)WaitFor([&] { return !Exposed(window); });
+    // What the window posted itself about it has run too.
+    ProcessEvents();
+}
+
+void Minimize(TForm& form)
+{
+    QWidget& window = WindowOf(form);
+    window.showMinimized();
+    (void)WaitFor([&] { return !Exposed(window) || window.isMinimized(); });
+    ProcessEvents();
+}
+
+void Restore(TForm& form)
+{
+    QWidget& window = WindowOf(form);
+    window.showNormal();
+    (void)WaitFor([&] { return Exposed(window) && !window.isMinimized(); });
+    ProcessEvents();
+}
+
+bool Visible(const TForm& form)
+{
+    QWidget& window = WindowOf(form);
+    return window.isVisible() && !window.isMinimized();
+}
+
+void Resize(TForm& form, int width, int height)
+{
+    QWidget& window = WindowOf(form);
+    window.resize(width, height);
+    (void)WaitFor([&] { return window.size() == QSize(width, height); });
+    // Whatever layout the new size asked for has run too.
+    ProcessEvents();
+}
+
+void Close(TForm& form)
+{
+    WindowOf(form).close();
+    ProcessEvents();
 }
 
 void ProcessEvents()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    return QTest::qWaitFor(condition, static_cast<int>(timeout.count()));
+}
+
+void BlockEventLoop(std::chrono::milliseconds duration)
+{
+    std::this_thread::sleep_for(duration);
 }
 
 void Click(TButton& button)
@@ -62,20 +154,101 @@ void Type(TEdit& edit, std::string_view utf8)
             QTest::keyClick(&field, static_cast<char>(c.unicode()));
             continue;
         }
-        // A character that no plain key gives (a kana, a kanji, or a control
-        // character as another program sends it) reaches the field as an
-        // input method's commit.
+        // A character no plain key gives (a kana, a kanji, or a control
+        // character as another program sends it) comes as an input method's
+        // commit.
         const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QInputMethodEvent commit;
-        commit.setCommitString(text.mid(i, length));
-        QCoreApplication::sendEvent(&field, &commit);
+        InputMethodCommit(field, text.mid(i, length));
         i += length - 1;
     }
 }
 
 void Press(TControl& control, Key key)
 {
-    QTest::keyClick(&platform::qt::Widget(control), key == Key::Enter ? Qt::Key_Return : Qt::Key_Escape);
+    QWidget& widget = platform::qt::Widget(control);
+    switch (key) {
+    case Key::Enter:
+        QTest::keyClick(&widget, Qt::Key_Return);
+        QTest::keyClick(&widget, Qt::Key_Enter, Qt::KeypadModifier);
+        return;
+    case Key::Escape:
+        QTest::keyClick(&widget, Qt::Key_Escape);
+        return;
+    case Key::Space:
+        QTest::keyClick(&widget, Qt::Key_Space);
+        return;
+    case Key::Tab:
+        QTest::keyClick(&widget, Qt::Key_Tab);
+        return;
+    case Key::BackTab:
+        QTest::keyClick(&widget, Qt::Key_Backtab, Qt::ShiftModifier);
+        return;
+    case Key::Backspace:
+        QTest::keyClick(&widget, Qt::Key_Backspace);
+        return;
+    case Key::Undo:
+        QTest::keyClick(&widget, Qt::Key_Z, Qt::ControlModifier);
+        return;
+    }
+}
+
+void SelectText(TEdit& edit, int start, int end)
+{
+    QLineEdit& field = platform::qt::Widget(edit);
+    if (start == end)
+        field.setCursorPosition(start);
+    else
+        field.setSelection(start, end - start);
+}
+
+const std::vector<InputWay>& InputWays()
+{
+    static const std::vector<InputWay> ways = {
+        {"paste", true,
+         [](TEdit& edit, const std::u16string& text) {
+             QApplication::clipboard()->setText(FromUtf16(text));
+             platform::qt::Widget(edit).paste();
+         },
+         {}},
+        {"drop", true,
+         [](TEdit& edit, const std::u16string& text) {
+             QLineEdit& field = platform::qt::Widget(edit);
+             QMimeData data;
+             data.setText(FromUtf16(text));
+             // Where the cursor is: a drop lands where it is let go.
+             const QPoint at = field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&field, &enter);
+             QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&field, &drop);
+         },
+         {}},
+        {"input method", true,
+         [](TEdit& edit, const std::u16string& text) {
+             QLineEdit& field = platform::qt::Widget(edit);
+             // The reading while it is composed, then the converted text.
+             QInputMethodEvent preedit(QStringLiteral("よみ"), {});
+             QApplication::sendEvent(&field, &preedit);
+             InputMethodCommit(field, FromUtf16(text));
+         },
+         {}},
+        {"assistive technology: replace the text", true,
+         [](TEdit& edit, const std::u16string& text) {
+             QLineEdit& field = platform::qt::Widget(edit);
+             const QString whole = field.text().left(field.cursorPosition()) + FromUtf16(text)
+                                   + field.text().mid(field.cursorPosition());
+             QAccessible::queryAccessibleInterface(&field)->setText(QAccessible::Value, whole);
+         },
+         {}, false},
+        {"assistive technology: insert", true,
+         [](TEdit& edit, const std::u16string& text) {
+             QLineEdit& field = platform::qt::Widget(edit);
+             QAccessible::queryAccessibleInterface(&field)->editableTextInterface()->insertText(field.cursorPosition(),
+                                                                                               FromUtf16(text));
+         },
+         {}, false},
+    };
+    return ways;
 }
 
 void SelectRow(TListBox& list, int row)
@@ -100,23 +273,72 @@ std::string ShownText(const TControl& control)
         return Narrow(button->text());
     if (const auto* field = qobject_cast<const QLineEdit*>(&widget))
         return Narrow(field->text());
+    if (const auto* view = qobject_cast<const QListView*>(&widget)) {
+        QStringList rows;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            rows << view->model()->index(row, 0).data(Qt::DisplayRole).toString();
+        return Narrow(rows.join(u'\n'));
+    }
     return {};
+}
+
+std::string AccessibleName(const TControl& control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&platform::qt::Widget(control));
+    return accessible ? Narrow(accessible->text(QAccessible::Name)) : std::string();
+}
+
+platform::Bounds ShownPlace(const TControl& control)
+{
+    const QRect place = platform::qt::Widget(control).geometry();
+    return {place.x(), place.y(), place.width(), place.height()};
 }
 
 struct ModalAnswers::Hook {
     platform::qt::ModalRunner previous;
 };
 
+namespace {
+
+ModalAnswers::Box ReadBox(const QMessageBox& box)
+{
+    return {Narrow(box.windowTitle()), Narrow(box.text()), box.icon() == QMessageBox::Critical,
+            box.standardButtons() == QMessageBox::Ok};
+}
+
+// What the user reads of each filter is only in the dialog's choice of
+// types: nameFilters() gives them with the hidden patterns. The choice is
+// the box whose entries begin those filters, whatever it is named.
+std::vector<std::string> FilterNames(const QFileDialog& dialog)
+{
+    const QStringList filters = dialog.nameFilters();
+    for (const QComboBox* types : dialog.findChildren<QComboBox*>()) {
+        std::vector<std::string> names;
+        bool begins = types->count() == filters.size();
+        for (int i = 0; begins && i < types->count(); ++i) {
+            begins = filters[i].startsWith(types->itemText(i));
+            names.push_back(Narrow(types->itemText(i)));
+        }
+        if (begins)
+            return names;
+    }
+    return {};
+}
+
+}  // namespace
+
 ModalAnswers::ModalAnswers() : hook_(std::make_unique<Hook>())
 {
     hook_->previous = platform::qt::SetModalRunner([this](QDialog& dialog) -> int {
         if (const auto* box = qobject_cast<const QMessageBox*>(&dialog)) {
-            Shown(Box{Narrow(box->windowTitle()), Narrow(box->text()), box->icon() == QMessageBox::Critical});
+            Shown(ReadBox(*box));
             return QMessageBox::Ok;
         }
         if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
-            const auto answer = Shown(
-                FileDialog{files->acceptMode() == QFileDialog::AcceptSave, Narrow(files->defaultSuffix())});
+            const auto answer = Shown(FileDialog{files->acceptMode() == QFileDialog::AcceptSave,
+                                                 Narrow(files->defaultSuffix()), FilterNames(*files),
+                                                 files->fileMode() == QFileDialog::ExistingFile,
+                                                 !files->testOption(QFileDialog::DontConfirmOverwrite)});
             if (!answer)
                 return QDialog::Rejected;
             files->selectFile(QFile::decodeName(QByteArray::fromStdString(*answer)));
@@ -131,14 +353,29 @@ ModalAnswers::~ModalAnswers()
     platform::qt::SetModalRunner(std::move(hook_->previous));
 }
 
-std::optional<std::string> ModalAnswers::Shown(FileDialog dialog)
+}  // namespace driver
+
+namespace driver {
+
+std::optional<std::string> TextAtNextPaint(TControl& control, const std::function<void()>& action)
 {
-    fileDialogs_.push_back(std::move(dialog));
-    if (fileAnswers_.empty())
-        return std::nullopt;
-    auto answer = std::move(fileAnswers_.front());
-    fileAnswers_.pop_front();
-    return answer;
+    struct FirstPaint : QObject {
+        std::optional<std::string> text;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && !text)
+                text = ShownText(*control);
+            return false;
+        }
+        const TControl* control = nullptr;
+    } firstPaint;
+    firstPaint.control = &control;
+    QWidget& widget = platform::qt::Widget(control);
+    widget.installEventFilter(&firstPaint);
+    action();
+    (void)WaitFor([&] { return firstPaint.text.has_value(); });
+    widget.removeEventFilter(&firstPaint);
+    return firstPaint.text;
 }
 
 }  // namespace driver

@@ -12,7 +12,9 @@
 #include <cderr.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 namespace driver {
 
@@ -28,16 +30,6 @@ std::u16string_view U16(std::wstring_view text)
 std::wstring Wide(std::u16string_view text)
 {
     return {text.begin(), text.end()};
-}
-
-std::u16string FromUtf8(std::string_view utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int size = static_cast<int>(utf8.size());
-    std::wstring wide(utf8.size(), L'\0');
-    wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), size)));
-    return std::u16string(U16(wide));
 }
 
 // Narrow text of what a window shows; a character with no CP932 form (such
@@ -133,19 +125,30 @@ void PutOnClipboard(HWND owner, std::u16string_view text)
     CloseClipboard();
 }
 
-// Narrow messages carry the program's narrow text, CP932, where the system's
-// code page is 932. A character with no CP932 form cannot be sent that way:
-// it is left out, as the field would refuse it were it sent.
-std::vector<std::string> NarrowCharacters(std::u16string_view text)
+// What a narrow message carries: bytes of the system's code page, a
+// character each; nothing for a character the code page has not got.
+std::optional<std::vector<std::string>> AnsiCharacters(std::u16string_view text)
 {
     std::vector<std::string> characters;
     for (size_t i = 0; i < text.size(); ++i) {
         const size_t length = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() ? 2 : 1;
-        if (auto bytes = platform::ToCp932(text.substr(i, length)))
-            characters.push_back(*std::move(bytes));
+        const std::wstring character = Wide(text.substr(i, length));
+        char bytes[8] = {};
+        BOOL usedDefault = FALSE;
+        const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, character.data(),
+                                             static_cast<int>(character.size()), bytes, sizeof bytes, nullptr,
+                                             &usedDefault);
+        if (size <= 0 || usedDefault)
+            return std::nullopt;
+        characters.emplace_back(bytes, static_cast<size_t>(size));
         i += length - 1;
     }
     return characters;
+}
+
+bool CarriedNarrow(const std::u16string& text)
+{
+    return AnsiCharacters(text).has_value();
 }
 
 std::pair<DWORD, DWORD> Selection(HWND edit)
@@ -169,10 +172,30 @@ std::u16string WithoutMnemonics(std::u16string_view text)
     return shown;
 }
 
+// A window's text as another process reads it, a screen reader say: a
+// message from another thread, which the window answers while the event
+// loop runs.
+std::u16string TextReadFromOutside(HWND window)
+{
+    std::atomic<bool> done = false;
+    std::wstring text;
+    std::thread reader([&] {
+        const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+        text.assign(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+        const auto copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(std::clamp<LRESULT>(copied, 0, static_cast<LRESULT>(text.size()))));
+        done = true;
+    });
+    WaitFor([&done] { return done.load(); });
+    reader.join();
+    return std::u16string(U16(text));
+}
+
 std::u16string StaticText(HWND label)
 {
     const LONG style = GetWindowLongW(label, GWL_STYLE);
-    return (style & SS_NOPREFIX) ? Text(label) : WithoutMnemonics(Text(label));
+    const std::u16string text = TextReadFromOutside(label);
+    return (style & SS_NOPREFIX) ? text : WithoutMnemonics(text);
 }
 
 }  // namespace
@@ -218,6 +241,19 @@ bool Visible(const TForm& form)
 {
     HWND window = Handle(form);
     return IsWindowVisible(window) && !IsIconic(window);
+}
+
+void Resize(TForm& form, int width, int height)
+{
+    HWND window = Handle(form);
+    // Where a drag of the frame ends: the system moves the window, and the
+    // window is told as it is then.
+    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    WaitFor([window, width, height] {
+        RECT outer{};
+        GetWindowRect(window, &outer);
+        return outer.right - outer.left == width && outer.bottom - outer.top == height;
+    });
 }
 
 void Close(TForm& form)
@@ -269,7 +305,7 @@ void Type(TEdit& edit, std::string_view utf8)
     // As the keyboard gives ASCII, one WM_CHAR each; anything else (a kana, a
     // kanji, a control character another program sends) as an input method
     // commits it, one WM_IME_CHAR per UTF-16 unit.
-    for (char16_t unit : FromUtf8(utf8))
+    for (char16_t unit : Utf16(utf8))
         PostMessageW(window, unit >= 0x20 && unit < 0x7F ? WM_CHAR : WM_IME_CHAR, unit, 1);
     ProcessEvents();
 }
@@ -319,38 +355,44 @@ void SelectText(TEdit& edit, int start, int end)
 const std::vector<InputWay>& InputWays()
 {
     static const std::vector<InputWay> ways = [] {
-        std::vector<InputWay> all = {
+        std::vector<InputWay> all{
             {"typed: WM_CHAR, a UTF-16 unit each", false,
              [](TEdit& edit, const std::u16string& text) {
                  for (char16_t unit : text)
                      PostMessageW(Handle(edit), WM_CHAR, unit, 1);
                  ProcessEvents();
-             }},
+             },
+             {}, true},
             {"input method: WM_IME_CHAR, a UTF-16 unit each", false,
              [](TEdit& edit, const std::u16string& text) {
                  for (char16_t unit : text)
                      PostMessageW(Handle(edit), WM_IME_CHAR, unit, 1);
                  ProcessEvents();
-             }},
+             },
+             {}, true},
             {"paste: WM_PASTE", true,
              [](TEdit& edit, const std::u16string& text) {
                  PutOnClipboard(Handle(edit), text);
                  SendMessageW(Handle(edit), WM_PASTE, 0, 0);
-             }},
+             },
+             {}, true},
             {"paste: Ctrl+V", true,
              [](TEdit& edit, const std::u16string& text) {
                  PutOnClipboard(Handle(edit), text);
                  Keystroke(Handle(edit), 'V', {VK_CONTROL, VK_LCONTROL});
-             }},
+             },
+             {}, true},
             {"paste: Shift+Insert", true,
              [](TEdit& edit, const std::u16string& text) {
                  PutOnClipboard(Handle(edit), text);
                  Keystroke(Handle(edit), VK_INSERT, {VK_SHIFT, VK_LSHIFT}, true);
-             }},
+             },
+             {}, true},
             {"replace the selection: EM_REPLACESEL", true,
              [](TEdit& edit, const std::u16string& text) {
                  SendMessageW(Handle(edit), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(text).c_str()));
-             }},
+             },
+             {}, true},
             {"another program sets the text: WM_SETTEXT", true,
              [](TEdit& edit, const std::u16string& text) {
                  HWND window = Handle(edit);
@@ -360,29 +402,83 @@ const std::vector<InputWay>& InputWays()
                  const size_t to = std::clamp<size_t>(end, from, now.size());
                  const std::wstring whole = Wide(now.substr(0, from) + text + now.substr(to));
                  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(whole.c_str()));
-             }},
+             },
+             nullptr, false},
         };
-        // Narrow messages mean CP932 only where the system's code page is 932.
-        if (GetACP() == 932) {
-            all.push_back({"typed: WM_CHAR, narrow, a double-byte character in two", false,
-                           [](TEdit& edit, const std::u16string& text) {
-                               for (const std::string& character : NarrowCharacters(text))
-                                   for (unsigned char byte : character)
-                                       SendMessageA(Handle(edit), WM_CHAR, byte, 1);
-                           }});
-            all.push_back({"input method: WM_IME_CHAR, narrow, a double-byte character in one", false,
-                           [](TEdit& edit, const std::u16string& text) {
-                               for (const std::string& character : NarrowCharacters(text)) {
-                                   WPARAM c = 0;
-                                   for (unsigned char byte : character)
-                                       c = (c << 8) | byte;
-                                   SendMessageA(Handle(edit), WM_IME_CHAR, c, 1);
-                               }
-                           }});
-        }
+        // The same as narrow messages, as a program of narrow text sends them:
+        // the system makes UTF-16 of them in its code page.
+        all.push_back({"typed: WM_CHAR, narrow, a double-byte character in two", false,
+                       [](TEdit& edit, const std::u16string& text) {
+                           for (const std::string& character : AnsiCharacters(text).value_or(std::vector<std::string>{}))
+                               for (unsigned char byte : character)
+                                   SendMessageA(Handle(edit), WM_CHAR, byte, 1);
+                       },
+                       CarriedNarrow, true});
+        all.push_back({"input method: WM_IME_CHAR, narrow, a double-byte character in one", false,
+                       [](TEdit& edit, const std::u16string& text) {
+                           for (const std::string& character : AnsiCharacters(text).value_or(std::vector<std::string>{})) {
+                               WPARAM c = 0;
+                               for (unsigned char byte : character)
+                                   c = (c << 8) | byte;
+                               SendMessageA(Handle(edit), WM_IME_CHAR, c, 1);
+                           }
+                       },
+                       CarriedNarrow, true});
         return all;
     }();
     return ways;
+}
+
+namespace {
+
+// What a control showed in the paint a test waits for.
+struct PaintWatch {
+    HWND window = nullptr;
+    const TControl* control = nullptr;
+    std::optional<std::string> shown;
+};
+PaintWatch* g_paintWatch = nullptr;
+
+void SeePaint(HWND window, UINT message)
+{
+    if (g_paintWatch && !g_paintWatch->shown && message == WM_PAINT && window == g_paintWatch->window)
+        g_paintWatch->shown = ShownText(*g_paintWatch->control);
+}
+
+// A paint comes from the queue (WM_PAINT taken by the event loop)...
+LRESULT CALLBACK SeeQueuedPaint(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION && wParam == PM_REMOVE) {
+        const auto* message = reinterpret_cast<const MSG*>(lParam);
+        SeePaint(message->hwnd, message->message);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// ... or is sent, as UpdateWindow and RedrawWindow send it.
+LRESULT CALLBACK SeeSentPaint(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        SeePaint(message->hwnd, message->message);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+std::optional<std::string> TextAtNextPaint(TControl& control, const std::function<void()>& action)
+{
+    PaintWatch watch{Handle(control), &control, std::nullopt};
+    g_paintWatch = &watch;
+    HHOOK queued = SetWindowsHookExW(WH_GETMESSAGE, SeeQueuedPaint, nullptr, GetCurrentThreadId());
+    HHOOK sent = SetWindowsHookExW(WH_CALLWNDPROC, SeeSentPaint, nullptr, GetCurrentThreadId());
+    action();
+    WaitFor([&watch] { return watch.shown.has_value(); });
+    UnhookWindowsHookEx(sent);
+    UnhookWindowsHookEx(queued);
+    g_paintWatch = nullptr;
+    return watch.shown;
 }
 
 void SelectRow(TListBox& list, int row)
@@ -421,14 +517,15 @@ std::string ShownText(const TControl& control)
     return Narrow(Text(Handle(control)));
 }
 
-// As the system's accessibility (MSAA) names a standard control: a button or
-// a label by its own text; a field or a list, which have no words of their
-// own, by the label just before it in the z-order.
+// As the system's accessibility (MSAA) names a standard control, read from
+// outside as a screen reader reads it: a button or a label by its own text;
+// a field or a list, which have no words of their own, by the label just
+// before it in the z-order.
 std::string AccessibleName(const TControl& control)
 {
     HWND window = Handle(control);
     if (IsClass(window, L"Button"))
-        return Narrow(WithoutMnemonics(Text(window)));
+        return Narrow(WithoutMnemonics(TextReadFromOutside(window)));
     if (IsClass(window, L"Static"))
         return Narrow(StaticText(window));
     HWND before = GetWindow(window, GW_HWNDPREV);
@@ -583,31 +680,6 @@ ModalAnswers::~ModalAnswers()
     if (hook_->seeBoxes)
         UnhookWindowsHookEx(hook_->seeBoxes);
     g_answers = nullptr;
-}
-
-std::vector<std::string> ModalAnswers::Texts() const
-{
-    std::vector<std::string> texts;
-    for (const Box& box : boxes_)
-        texts.push_back(box.text);
-    return texts;
-}
-
-void ModalAnswers::Shown(Box box)
-{
-    if (whileOpen)
-        whileOpen();
-    boxes_.push_back(std::move(box));
-}
-
-std::optional<std::string> ModalAnswers::Shown(FileDialog dialog)
-{
-    fileDialogs_.push_back(std::move(dialog));
-    if (fileAnswers_.empty())
-        return std::nullopt;
-    std::optional<std::string> answer = std::move(fileAnswers_.front());
-    fileAnswers_.pop_front();
-    return answer;
 }
 
 }  // namespace driver
