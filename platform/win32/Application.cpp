@@ -2,6 +2,8 @@
 
 #include "platform/win32/Control.h"
 
+#include <commctrl.h>
+
 namespace platform::win32 {
 namespace {
 
@@ -42,6 +44,15 @@ bool MoveFocusOnTab(const MSG& message)
 
 class Application : public NativeApplication {
 public:
+    Application()
+    {
+        // The program's manifest asks for the common controls of version 6,
+        // whose buttons, fields and lists are registered once their library
+        // is set up.
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+    }
+
     // The version and product name are the executable's version resource,
     // which the system shows; nothing is told at run time.
     void SetVersionInfo(std::u16string_view, std::u16string_view, std::u16string_view) override {}
