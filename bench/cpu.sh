@@ -29,13 +29,9 @@ for program in app_cpu label_window; do
 done
 
 # The window manager is the benchmark's own need, not the build's.
-if ! command -v openbox >/dev/null || ! command -v wmctrl >/dev/null; then
-  if [[ $(id -u) -ne 0 ]]; then
-    echo "needs openbox and wmctrl: apt-get install openbox wmctrl" >&2
-    exit 1
-  fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends openbox wmctrl >/dev/null
-fi
+# shellcheck source=scripts/packages.sh
+source "$here/../scripts/packages.sh"
+need_packages openbox wmctrl
 
 source "$here/../scripts/xvfb.sh"
 xvfb_start

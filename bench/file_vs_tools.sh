@@ -19,7 +19,7 @@ echo "file: $(wc -l <"$file") lines, $(wc -c <"$file") bytes"
 
 # Best of five, in milliseconds, the file already in the page cache.
 best_ms() {
-  local best= start end ms
+  local best='' start end ms
   for _ in 1 2 3 4 5; do
     start=$(date +%s%N)
     "$@"

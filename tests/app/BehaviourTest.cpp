@@ -1,88 +1,23 @@
 // The application's behaviour as its user meets it, through the window
 // driver: the same test on every backend.
 #include "app/Unit1.h"
-#include "tests/app/RecordButtons.h"
-#include "platform/Application.h"
 #include "platform/Cp932.h"
-#include "platform/TickCount.h"
+#include "tests/app/MainWindow.h"
 #include "tests/support/Driver.h"
-#include "tests/support/FakeTicks.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-using driver::ModalAnswers;
-
-class Behaviour : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        form = std::make_unique<TForm1>();
-        form->DoCreate();
-        driver::Show(*form);
-    }
-
-    std::string Time() const
-    {
-        return driver::ShownText(*form->Label1) + ":" + driver::ShownText(*form->Label2) + ":"
-               + driver::ShownText(*form->Label3) + ":" + driver::ShownText(*form->Label4);
-    }
-
-    void Add(const char* name)
-    {
-        driver::Type(*form->Edit1, name);
-        driver::Click(*form->Button3);
-    }
-
-    // The records' names, in list order, separated by blanks.
-    std::string Names() const
-    {
-        std::string names;
-        for (const std::string& line : form->ListBox1->Items().Lines()) {
-            if (!names.empty())
-                names += ' ';
-            names += line.substr(13);
-        }
-        return names;
-    }
-
-    std::string Offered() const { return testing_support::OfferedRecordButtons(*form); }
-
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : answers.Boxes())
-            texts.push_back(box.text);
-        return texts;
-    }
-
-    testing_support::FakeTicks ticks{10'000};
-    ModalAnswers answers;
-    std::unique_ptr<TForm1> form;
-};
-
-TEST_F(Behaviour, StartsAtRestWithOnlyStartAddAndLoadOffered)
-{
-    EXPECT_EQ(Time(), "00:00:00:000");
-    EXPECT_EQ(driver::ShownText(*form->Button1), "start");
-    EXPECT_EQ(driver::ShownText(*form->Edit1), "");
-    EXPECT_EQ(form->ListBox1->Items().Count(), 0);
-    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
-    for (TButton* button : {form->Button1, form->Button3, form->Button8})
-        EXPECT_TRUE(button->Enabled()) << button->Caption();
-    for (TButton* button : {form->Button2, form->Button4, form->Button5, form->Button6, form->Button7, form->Button9})
-        EXPECT_FALSE(button->Enabled()) << button->Caption();
-}
+class Behaviour : public testing_support::MainWindow {};
 
 // Start, stop and init in turn; the display is read right after each click,
 // before any tick of the timer could come: what it shows is the click's.
@@ -125,17 +60,28 @@ TEST_F(Behaviour, InitHandsTheFocusToStart)
     EXPECT_FALSE(form->Button2->Enabled());
 }
 
-// A record holds the time of the click on add, not of the last tick.
-TEST_F(Behaviour, ARecordHoldsTheTimeOfTheClick)
+// The display is brought up to date once a frame; a click reads the time
+// of the click, not of the last frame shown: a record made 7 ms after a
+// frame holds those 7 ms, and a stop 5 ms later shows 5 more.
+TEST_F(Behaviour, AClickReadsTheTimeOfTheClickNotOfTheLastFrame)
 {
     driver::Click(*form->Button1);
     driver::Type(*form->Edit1, "lap");
     ticks.Advance(3'723'456);
+    ASSERT_TRUE(driver::WaitFor([&] { return Time() == "01:02:03:456"; })) << Time();
+
+    ticks.Advance(7);
+    ASSERT_EQ(Time(), "01:02:03:456") << "the display must be behind the click for this to show anything";
     driver::Click(*form->Button3);
     ASSERT_EQ(form->ListBox1->Items().Count(), 1);
-    EXPECT_EQ(form->ListBox1->Items().Strings(0), "01:02:03:456 lap");
+    EXPECT_EQ(form->ListBox1->Items().Strings(0), "01:02:03:463 lap");
     EXPECT_EQ(driver::ShownText(*form->Edit1), "");
     EXPECT_TRUE(driver::HasFocus(*form->Edit1));
+
+    ticks.Advance(5);
+    ASSERT_EQ(Time(), "01:02:03:463");
+    driver::Click(*form->Button1);
+    EXPECT_EQ(Time(), "01:02:03:468");
 }
 
 struct Step {
@@ -210,7 +156,7 @@ TEST_P(RecordSequence, ButtonsFollowEachOperation)
             lastTime = Time();
         } else if (verb == "refuse") {
             Add(argument.c_str());
-            EXPECT_EQ(Texts(), std::vector<std::string>{"already existing int list"});
+            EXPECT_EQ(answers.Texts(), std::vector<std::string>{"already existing int list"});
             // The name stays for the user to change.
             EXPECT_EQ(form->Edit1->Text(), argument);
             form->Edit1->Clear();
@@ -249,7 +195,7 @@ TEST_F(Behaviour, EveryMessageIsCaptionedWithTheTitleAndHasNoIcon)
     Add("x");
     Add("x");
     ASSERT_EQ(answers.Boxes().size(), 2u);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"please input data name", "already existing int list"}));
+    EXPECT_EQ(answers.Texts(), (std::vector<std::string>{"please input data name", "already existing int list"}));
     for (const auto& box : answers.Boxes()) {
         EXPECT_EQ(box.caption, "Ketralune");
         EXPECT_FALSE(box.errorIcon);
@@ -280,7 +226,9 @@ TEST_F(Behaviour, TheNameFieldKeepsTwentyBytesOnOneLine)
     }
 }
 
-TEST_F(Behaviour, EnterAndEscapePressNothing)
+// No button is the window's default or cancel button: Enter and Escape start
+// no operation. The space bar presses the focused button.
+TEST_F(Behaviour, SpaceAndNotEnterOrEscapePressesAButton)
 {
     driver::Type(*form->Edit1, "name");
     TControl* controls[] = {form->Edit1, form->Button1, form->Button3, form->Button8, form->ListBox1};
@@ -294,27 +242,17 @@ TEST_F(Behaviour, EnterAndEscapePressNothing)
     EXPECT_EQ(form->Edit1->Text(), "name");
     EXPECT_TRUE(answers.Boxes().empty());
     EXPECT_TRUE(answers.FileDialogs().empty());
+
+    form->Button1->SetFocus();
+    driver::Press(*form->Button1, driver::Key::Space);
+    EXPECT_EQ(driver::ShownText(*form->Button1), "stop");
 }
 
 class RecordFiles : public Behaviour {
 protected:
-    void SetUp() override
-    {
-        Behaviour::SetUp();
-        folder = std::filesystem::temp_directory_path()
-                 / ("ketralune-behaviour-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
-                    + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    std::string Path(const char* name) const { return folder.Path(name); }
 
-    std::string Path(const char* name) const { return (folder / name).string(); }
-
-    std::filesystem::path folder;
+    testing_support::TempFolder folder;
 };
 
 TEST_F(RecordFiles, SaveThenLoadGivesTheListBackAndOffersWhatItsCountAllows)
@@ -324,9 +262,7 @@ TEST_F(RecordFiles, SaveThenLoadGivesTheListBackAndOffersWhatItsCountAllows)
     const std::vector<std::string> saved = form->ListBox1->Items().Lines();
     answers.AnswerFile(Path("laps.txt"));
     driver::Click(*form->Button7);
-    std::ifstream file(folder / "laps.txt", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    EXPECT_EQ(bytes, saved[0] + "\r\n" + saved[1] + "\r\n");
+    EXPECT_EQ(testing_support::ReadFileBytes(Path("laps.txt")), saved[0] + "\r\n" + saved[1] + "\r\n");
 
     driver::Click(*form->Button9);
     EXPECT_EQ(Offered(), "");
@@ -344,23 +280,32 @@ TEST_F(RecordFiles, SaveThenLoadGivesTheListBackAndOffersWhatItsCountAllows)
     EXPECT_TRUE(answers.Boxes().empty());
 }
 
+// Neither the list, its selection, the buttons on offer nor any file.
 TEST_F(RecordFiles, CancelChangesNothing)
 {
     Add("a");
+    Add("b");
+    driver::SelectRow(*form->ListBox1, 1);
     answers.AnswerFile(std::nullopt);
     driver::Click(*form->Button7);
     answers.AnswerFile(std::nullopt);
     driver::Click(*form->Button8);
-    EXPECT_EQ(Names(), "a");
+    EXPECT_EQ(Names(), "a b");
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(Offered(), kAll);
     EXPECT_EQ(answers.FileDialogs().size(), 2u);
     EXPECT_TRUE(answers.Boxes().empty());
-    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_TRUE(folder.Entries().empty());
 }
 
-TEST_F(RecordFiles, AFailureSaysSoAndKeepsTheList)
+// A failed save or load shows its one Message; the list, the selection, the
+// buttons on offer and the files stay as they were.
+TEST_F(RecordFiles, AFailureSaysSoAndChangesNothing)
 {
     Add("a");
-    const std::string missingFolder = (folder / "no such folder" / "laps.txt").string();
+    Add("b");
+    driver::SelectRow(*form->ListBox1, 0);
+    const std::string missingFolder = (folder.Folder() / "no such folder" / "laps.txt").string();
     // A folder whose name a file dialog leaves as it is (it has an extension).
     const std::string aFolder = Path("folder.txt");
     std::filesystem::create_directory(aFolder);
@@ -383,7 +328,11 @@ TEST_F(RecordFiles, AFailureSaysSoAndKeepsTheList)
         ASSERT_EQ(answers.Boxes().size(), before + 1);
         EXPECT_EQ(answers.Boxes().back().text, c.message);
         EXPECT_EQ(answers.Boxes().back().caption, "Ketralune");
-        EXPECT_EQ(Names(), "a");
+        EXPECT_EQ(Names(), "a b");
+        EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
+        EXPECT_EQ(Offered(), kAll);
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"folder.txt"});
+        EXPECT_TRUE(std::filesystem::is_empty(aFolder));
     }
 }
 

@@ -1,132 +1,130 @@
-#include "platform/Application.h"
-#include "platform/qt/Native.h"
-#include "tests/support/Driver.h"
-#include "tests/support/Support.h"
-#include "tests/support/qt/Window.h"
+// The window as its user first sees it and handles it, through the window
+// driver: where each control sits and what it shows after start-up, the
+// window's title, place and font, the keyboard's way through the controls,
+// resizing and closing.
 #include "app/Unit1.h"
+#include "platform/Cp932.h"
+#include "tests/app/MainWindow.h"
+#include "tests/support/Driver.h"
 
-#include <QApplication>
-#include <QTest>
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-using platform::qt::Widget;
-using platform::qt::Window;
+class Window : public testing_support::MainWindow {};
 
-using testing_support::ModalAnswers;
+struct Row {
+    TControl* control;
+    const char* name;
+    platform::Bounds place;  // in the layout: inside the window's border
+    const char* text;  // shown after start-up
+    bool enabled;
+};
 
-std::unique_ptr<TForm1> NewWindow()
+// The layout after start-up. Label5 sizes itself to its caption: only its
+// place is the layout's.
+std::vector<Row> Layout(const TForm1& f)
 {
-    return testing_support::Created<TForm1>();
+    return {
+        {f.Label1, "Label1", {8, 8, 33, 17}, "00", true},
+        {f.Label2, "Label2", {48, 8, 33, 17}, "00", true},
+        {f.Label3, "Label3", {88, 8, 33, 17}, "00", true},
+        {f.Label4, "Label4", {128, 8, 33, 17}, "000", true},
+        {f.Label5, "Label5", {8, 32, 0, 0}, "data name", true},
+        {f.Button1, "Button1", {168, 8, 57, 17}, "start", true},
+        {f.Button2, "Button2", {168, 24, 57, 17}, "init", false},
+        {f.Edit1, "Edit1", {3, 48, 222, 20}, "", true},
+        {f.Button3, "Button3", {3, 72, 57, 17}, "add", true},
+        {f.ListBox1, "ListBox1", {3, 104, 223, 73}, "", true},
+        {f.Button4, "Button4", {59, 72, 57, 17}, "delete", false},
+        {f.Button5, "Button5", {115, 72, 54, 17}, "up", false},
+        {f.Button6, "Button6", {168, 72, 57, 17}, "down", false},
+        {f.Button7, "Button7", {3, 88, 57, 17}, "save", false},
+        {f.Button8, "Button8", {59, 88, 57, 17}, "load", true},
+        {f.Button9, "Button9", {115, 88, 57, 17}, "clear", false},
+    };
 }
 
-struct ControlRow {
-    const char* name;
-    TControl* (*control)(TForm1&);
-    QRect geometry;
-    const char* text;  // after FormCreate; nullptr for the list
-    bool enabled;
-    int tabOrder;  // -1: takes no focus
-};
-
-// The layout, as the user sees it after start-up.
-const ControlRow kLayout[] = {
-    {"Label1", [](TForm1& f) -> TControl* { return f.Label1; }, {8, 8, 33, 17}, "00", true, -1},
-    {"Label2", [](TForm1& f) -> TControl* { return f.Label2; }, {48, 8, 33, 17}, "00", true, -1},
-    {"Label3", [](TForm1& f) -> TControl* { return f.Label3; }, {88, 8, 33, 17}, "00", true, -1},
-    {"Label4", [](TForm1& f) -> TControl* { return f.Label4; }, {128, 8, 33, 17}, "000", true, -1},
-    {"Button1", [](TForm1& f) -> TControl* { return f.Button1; }, {168, 8, 57, 17}, "start", true, 0},
-    {"Button2", [](TForm1& f) -> TControl* { return f.Button2; }, {168, 24, 57, 17}, "init", false, 1},
-    {"Edit1", [](TForm1& f) -> TControl* { return f.Edit1; }, {3, 48, 222, 20}, "", true, 2},
-    {"Button3", [](TForm1& f) -> TControl* { return f.Button3; }, {3, 72, 57, 17}, "add", true, 3},
-    {"ListBox1", [](TForm1& f) -> TControl* { return f.ListBox1; }, {3, 104, 223, 73}, nullptr, true, 4},
-    {"Button4", [](TForm1& f) -> TControl* { return f.Button4; }, {59, 72, 57, 17}, "delete", false, 5},
-    {"Button5", [](TForm1& f) -> TControl* { return f.Button5; }, {115, 72, 54, 17}, "up", false, 6},
-    {"Button6", [](TForm1& f) -> TControl* { return f.Button6; }, {168, 72, 57, 17}, "down", false, 7},
-    {"Button7", [](TForm1& f) -> TControl* { return f.Button7; }, {3, 88, 57, 17}, "save", false, 8},
-    {"Button8", [](TForm1& f) -> TControl* { return f.Button8; }, {59, 88, 57, 17}, "load", true, 9},
-    {"Button9", [](TForm1& f) -> TControl* { return f.Button9; }, {115, 88, 57, 17}, "clear", false, 10},
-};
-
-TEST(Window, StartsWithTheLayoutAndTheRestingState)
+// The window's border is 1 pixel wide: the client area's places are the
+// layout's, one pixel in.
+void ExpectLaidOut(const TForm1& form)
 {
-    auto form = NewWindow();
-    for (const auto& row : kLayout) {
+    for (const Row& row : Layout(form)) {
         SCOPED_TRACE(row.name);
-        QWidget* control = &Widget(*row.control(*form));
-        EXPECT_EQ(control->geometry(), row.geometry);
-        EXPECT_EQ(control->parentWidget(), &platform::qt::Client(*form));
-        EXPECT_EQ(control->isEnabled(), row.enabled);
-        if (row.text) {
-            EXPECT_EQ(driver::ShownText(*row.control(*form)), row.text);
+        const platform::Bounds shown = driver::ShownPlace(*row.control);
+        EXPECT_EQ(shown.left, row.place.left + 1);
+        EXPECT_EQ(shown.top, row.place.top + 1);
+        if (row.control != form.Label5) {
+            EXPECT_EQ(shown.width, row.place.width);
+            EXPECT_EQ(shown.height, row.place.height);
         }
     }
-    EXPECT_EQ(Widget(*form->Label5).text(), QStringLiteral("data name"));
-    EXPECT_EQ(Widget(*form->Label5).pos(), QPoint(8, 32));
+}
+
+TEST_F(Window, StartsWithItsLayoutAtRest)
+{
+    ExpectLaidOut(*form);
+    for (const Row& row : Layout(*form)) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(driver::ShownText(*row.control), row.text);
+        EXPECT_EQ(row.control->Enabled(), row.enabled);
+    }
     EXPECT_EQ(form->ListBox1->Items().Count(), 0);
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
-    EXPECT_FALSE(form->Timer1->Enabled());
-    EXPECT_EQ(form->Timer1->Interval(), 1);
-    EXPECT_EQ(form->Edit1->MaxLength(), 20);
 }
 
-TEST(Window, HasItsCaptionPlaceSizeAndFont)
+TEST_F(Window, HasItsTitlePlaceSizeAndFont)
 {
-    auto form = NewWindow();
-    EXPECT_EQ(Window(*form).windowTitle(), QStringLiteral("Ketralune"));
-    EXPECT_EQ(Window(*form).pos(), QPoint(192, 103));
-    // No frame offscreen: the outer size is the window's own.
-    EXPECT_EQ(Window(*form).size(), QSize(240, 210));
-    EXPECT_EQ(platform::qt::Client(*form).geometry(), QRect(1, 1, 238, 208));
-    EXPECT_EQ(Window(*form).font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-    EXPECT_EQ(Window(*form).font().pixelSize(), 12);
-    EXPECT_EQ(Widget(*form->Edit1).font().pixelSize(), 12);
-}
-
-TEST(Window, TabVisitsTheControlsInLayoutOrder)
-{
-    auto form = NewWindow();
-    // Every control enabled, so the walk sees them all.
-    for (const auto& row : kLayout)
-        Widget(*row.control(*form)).setEnabled(true);
-    testing_support::ShowActive(*form);
-    Widget(*form->Button1).setFocus();
-    QStringList visited;
-    for (int i = 0; i < 11; ++i) {
-        for (const auto& row : kLayout)
-            if (&Widget(*row.control(*form)) == QApplication::focusWidget())
-                visited << row.name;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(driver::ShownTitle(*form), "Ketralune");
+    EXPECT_EQ(driver::ShownPlace(*form), (platform::Bounds{192, 103, 240, 210}));
+    const driver::Font japanese{platform::Cp932FromUtf8("ＭＳ Ｐゴシック"), 12};
+    for (const Row& row : Layout(*form)) {
+        SCOPED_TRACE(row.name);
+        const driver::Font shown = driver::ShownFont(*row.control);
+        EXPECT_EQ(shown.face, japanese.face);
+        EXPECT_EQ(shown.pixelHeight, japanese.pixelHeight);
     }
-    EXPECT_EQ(visited, (QStringList{"Button1", "Button2", "Edit1", "Button3", "ListBox1", "Button4", "Button5",
-                                    "Button6", "Button7", "Button8", "Button9"}));
 }
 
-TEST(Window, ResizingMovesNoControl)
+// With every button on offer (the clock paused, two records), Tab visits
+// the controls in the layout's tab order and comes round to the start.
+TEST_F(Window, TabVisitsTheControlsInTheLayoutsOrder)
 {
-    auto form = NewWindow();
-    Window(*form).show();
-    Window(*form).resize(600, 500);
-    // The window has taken its new size, and whatever layout that asked for
-    // has run.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Window(*form).size() == QSize(600, 500); }));
-    ASSERT_TRUE(testing_support::WaitForPostedEvents());
-    for (const auto& row : kLayout)
-        EXPECT_EQ(Widget(*row.control(*form)).geometry(), row.geometry) << row.name;
+    driver::Click(*form->Button1);
+    driver::Click(*form->Button1);
+    Add("a");
+    Add("b");
+    const std::vector<TControl*> order{form->Button1,  form->Button2, form->Edit1,   form->Button3,
+                                       form->ListBox1, form->Button4, form->Button5, form->Button6,
+                                       form->Button7,  form->Button8, form->Button9, form->Button1};
+    form->Button1->SetFocus();
+    ASSERT_TRUE(driver::HasFocus(*form->Button1));
+    for (size_t i = 1; i < order.size(); ++i) {
+        driver::Press(*order[i - 1], driver::Key::Tab);
+        EXPECT_TRUE(driver::HasFocus(*order[i])) << "after " << i << " presses";
+    }
 }
 
-TEST(Window, ClosingWithRecordsAsksNothing)
+TEST_F(Window, ResizingMovesNoControl)
 {
-    ModalAnswers answers;
-    auto form = NewWindow();
-    form->ListBox1->Items().Add("00:00:01:000 lap");
-    Window(*form).show();
-    EXPECT_TRUE(Window(*form).close());
-    EXPECT_TRUE(answers.boxes.empty());
-    EXPECT_TRUE(answers.fileDialogs.empty());
+    driver::Resize(*form, 600, 500);
+    ExpectLaidOut(*form);
+    driver::Resize(*form, 120, 100);
+    ExpectLaidOut(*form);
+}
+
+// The records go unsaved: no question, no file dialog.
+TEST_F(Window, ClosingWithRecordsAsksNothing)
+{
+    Add("lap");
+    ASSERT_EQ(form->ListBox1->Items().Count(), 1);
+    driver::Close(*form);
+    EXPECT_FALSE(driver::Visible(*form));
+    EXPECT_TRUE(answers.Boxes().empty());
+    EXPECT_TRUE(answers.FileDialogs().empty());
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ void Minimize(TForm& form);
 void Restore(TForm& form);
 // Whether the window is on the screen (not hidden, not minimised).
 bool Visible(const TForm& form);
+// The title the window shows in its frame and on the task bar.
+std::string ShownTitle(const TForm& form);
+// Where the window is on the screen and its outer size, frame included.
+platform::Bounds ShownPlace(const TForm& form);
 // Gives the window a new outer size, as its user dragging its frame does.
 void Resize(TForm& form, int width, int height);
 // Asks the window to close, as its close box does.
@@ -92,10 +96,19 @@ bool HasFocus(const TControl& control);
 // button's caption, a field's text, a list's rows joined by '\n'. A
 // character with no CP932 form reads '?'.
 std::string ShownText(const TControl& control);
-// What the window system tells a screen reader the control is called.
+// What the window system tells a screen reader the control is called, and
+// what it says the control is for.
 std::string AccessibleName(const TControl& control);
+std::string AccessibleDescription(const TControl& control);
 // Where the control is, in pixels of the form's client area.
 platform::Bounds ShownPlace(const TControl& control);
+// The face (narrow text) and character height in pixels the control's text
+// is drawn in.
+struct Font {
+    std::string face;
+    int pixelHeight = 0;
+};
+Font ShownFont(const TControl& control);
 
 // While it lives, every modal box is answered with OK and every file dialog
 // from a queue of answers (a file name, or nothing for Cancel; an unexpected

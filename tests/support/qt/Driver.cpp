@@ -108,6 +108,17 @@ bool Visible(const TForm& form)
     return window.isVisible() && !window.isMinimized();
 }
 
+std::string ShownTitle(const TForm& form)
+{
+    return Narrow(WindowOf(form).windowTitle());
+}
+
+platform::Bounds ShownPlace(const TForm& form)
+{
+    const QRect place = WindowOf(form).frameGeometry();
+    return {place.x(), place.y(), place.width(), place.height()};
+}
+
 void Resize(TForm& form, int width, int height)
 {
     QWidget& window = WindowOf(form);
@@ -286,6 +297,18 @@ std::string AccessibleName(const TControl& control)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&platform::qt::Widget(control));
     return accessible ? Narrow(accessible->text(QAccessible::Name)) : std::string();
+}
+
+std::string AccessibleDescription(const TControl& control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&platform::qt::Widget(control));
+    return accessible ? Narrow(accessible->text(QAccessible::Description)) : std::string();
+}
+
+Font ShownFont(const TControl& control)
+{
+    const QFont font = platform::qt::Widget(control).font();
+    return {Narrow(font.family()), font.pixelSize()};
 }
 
 platform::Bounds ShownPlace(const TControl& control)

@@ -5,7 +5,7 @@
 #include "app/Startup.h"
 #include "app/Unit1.h"
 #include "platform/qt/Native.h"
-#include "tests/support/qt/Window.h"
+#include "tests/support/qt/Widgets.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,13 +37,11 @@ int DrawWindow(int argc, char** argv, const QString& shotPath)
     if (!QTest::qWaitForWindowExposed(&window))
         return 2;
     // The shot is taken once the controls have been drawn, in one pass with
-    // the client area that holds them, and what was drawn has reached the
-    // X server.
-    if (!testing_support::PaintCount(platform::qt::Client(*form)).WaitForPaint()
-        || !testing_support::WaitForPostedEvents())
+    // the window that holds them, and what was drawn has reached the X server.
+    if (!testing_support::PaintCount(window).WaitForPaint() || !testing_support::WaitForPostedEvents())
         return 5;
     // Nothing is clipped: every caption fits inside its control.
-    for (QWidget* control : platform::qt::Client(*form).findChildren<QWidget*>()) {
+    for (QWidget* control : window.findChildren<QWidget*>()) {
         QString text;
         if (auto* label = qobject_cast<QLabel*>(control))
             text = label->text();
