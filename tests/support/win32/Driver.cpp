@@ -243,6 +243,18 @@ bool Visible(const TForm& form)
     return IsWindowVisible(window) && !IsIconic(window);
 }
 
+std::string ShownTitle(const TForm& form)
+{
+    return Narrow(Text(Handle(form)));
+}
+
+platform::Bounds ShownPlace(const TForm& form)
+{
+    RECT outer{};
+    GetWindowRect(Handle(form), &outer);
+    return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+}
+
 void Resize(TForm& form, int width, int height)
 {
     HWND window = Handle(form);
@@ -370,16 +382,17 @@ const std::vector<InputWay>& InputWays()
                  ProcessEvents();
              },
              {}, true},
-            {"paste: WM_PASTE", true,
-             [](TEdit& edit, const std::u16string& text) {
-                 PutOnClipboard(Handle(edit), text);
-                 SendMessageW(Handle(edit), WM_PASTE, 0, 0);
-             },
-             {}, true},
-            {"paste: Ctrl+V", true,
+            // As its user pastes: Ctrl+V.
+            {"paste", true,
              [](TEdit& edit, const std::u16string& text) {
                  PutOnClipboard(Handle(edit), text);
                  Keystroke(Handle(edit), 'V', {VK_CONTROL, VK_LCONTROL});
+             },
+             {}, true},
+            {"paste: WM_PASTE, as a menu or another program asks", true,
+             [](TEdit& edit, const std::u16string& text) {
+                 PutOnClipboard(Handle(edit), text);
+                 SendMessageW(Handle(edit), WM_PASTE, 0, 0);
              },
              {}, true},
             {"paste: Shift+Insert", true,
@@ -431,18 +444,22 @@ const std::vector<InputWay>& InputWays()
 
 namespace {
 
-// What a control showed in the paint a test waits for.
+// What a control showed in the paint a test waits for; a test may wait for
+// the paints of several at once.
 struct PaintWatch {
     HWND window = nullptr;
     const TControl* control = nullptr;
     std::optional<std::string> shown;
 };
-PaintWatch* g_paintWatch = nullptr;
+std::vector<PaintWatch*> g_paintWatches;
 
 void SeePaint(HWND window, UINT message)
 {
-    if (g_paintWatch && !g_paintWatch->shown && message == WM_PAINT && window == g_paintWatch->window)
-        g_paintWatch->shown = ShownText(*g_paintWatch->control);
+    if (message != WM_PAINT)
+        return;
+    for (PaintWatch* watch : g_paintWatches)
+        if (!watch->shown && window == watch->window)
+            watch->shown = ShownText(*watch->control);
 }
 
 // A paint comes from the queue (WM_PAINT taken by the event loop)...
@@ -470,14 +487,14 @@ LRESULT CALLBACK SeeSentPaint(int code, WPARAM wParam, LPARAM lParam)
 std::optional<std::string> TextAtNextPaint(TControl& control, const std::function<void()>& action)
 {
     PaintWatch watch{Handle(control), &control, std::nullopt};
-    g_paintWatch = &watch;
+    g_paintWatches.push_back(&watch);
     HHOOK queued = SetWindowsHookExW(WH_GETMESSAGE, SeeQueuedPaint, nullptr, GetCurrentThreadId());
     HHOOK sent = SetWindowsHookExW(WH_CALLWNDPROC, SeeSentPaint, nullptr, GetCurrentThreadId());
     action();
     WaitFor([&watch] { return watch.shown.has_value(); });
     UnhookWindowsHookEx(sent);
     UnhookWindowsHookEx(queued);
-    g_paintWatch = nullptr;
+    std::erase(g_paintWatches, &watch);
     return watch.shown;
 }
 
@@ -537,6 +554,32 @@ std::string AccessibleName(const TControl& control)
             return Narrow(StaticText(before));
     }
     return {};
+}
+
+// The standard controls have no description of their own to give, and
+// nothing else reaches the system's accessibility without a server of ours.
+std::string AccessibleDescription(const TControl&)
+{
+    return {};
+}
+
+Font ShownFont(const TControl& control)
+{
+    HWND window = Handle(control);
+    auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    if (!font)
+        font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    LOGFONTW logical{};
+    GetObjectW(font, sizeof logical, &logical);
+    // The character height (the em) the text is drawn in: the cell's height
+    // less the room above the characters.
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return {Narrow(U16(logical.lfFaceName)), static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading)};
 }
 
 platform::Bounds ShownPlace(const TControl& control)
