@@ -63,9 +63,13 @@ protected:
     std::string Offered() const
     {
         std::string offered;
-        for (const auto& [button, name] : RecordButtons())
-            if (button->Enabled())
-                offered += (offered.empty() ? "" : " ") + std::string(name);
+        for (const auto& [button, name] : RecordButtons()) {
+            if (!button->Enabled())
+                continue;
+            if (!offered.empty())
+                offered += ' ';
+            offered += name;
+        }
         return offered;
     }
 

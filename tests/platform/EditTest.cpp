@@ -93,7 +93,7 @@ TEST_F(Field, TakesAndRefusesTheSameCharactersWhicheverWayTheyCome)
                 continue;
             ASSERT_NO_FATAL_FAILURE(Start("x"));
             way.offer(c.character);
-            EXPECT_EQ(edit->Text(), c.bytes ? "x" + std::string(c.bytes) : "x");
+            EXPECT_EQ(edit->Text(), std::string("x") + (c.bytes ? c.bytes : ""));
             EXPECT_EQ(driver::ShownText(*edit), edit->Text());
         }
     }
