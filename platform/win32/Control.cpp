@@ -33,14 +33,14 @@ std::u16string WindowText(HWND window)
     return std::u16string(U16(text));
 }
 
-int ToDevice(int pixels)
+int ToDevice(HWND window, int pixels)
 {
-    return pixels;
+    return MulDiv(pixels, static_cast<int>(Dpi(window)), USER_DEFAULT_SCREEN_DPI);
 }
 
-int FromDevice(int pixels)
+int FromDevice(HWND window, int pixels)
 {
-    return pixels;
+    return MulDiv(pixels, USER_DEFAULT_SCREEN_DPI, static_cast<int>(Dpi(window)));
 }
 
 ChildWindow::ChildWindow(NativeForm* parent, const wchar_t* className, DWORD style, DWORD exStyle)
@@ -57,6 +57,10 @@ ChildWindow::ChildWindow(NativeForm* parent, const wchar_t* className, DWORD sty
         throw Exception("cannot create a " + name + " control (error " + std::to_string(GetLastError()) + ")");
     }
     SetPropW(window_, kControlProperty, this);
+    // Every control answers screen readers itself (WM_GETOBJECT), so every
+    // one sees its messages first.
+    system_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChildWindow::Procedure)));
     // The form answers with the font it writes in.
     if (form)
         if (const auto font = static_cast<WPARAM>(SendMessageW(form, WM_GETFONT, 0, 0)))
@@ -81,12 +85,6 @@ ChildWindow* ChildWindow::Of(HWND window)
     return child && child->window_ == window ? child : nullptr;
 }
 
-void ChildWindow::Subclass()
-{
-    system_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChildWindow::Procedure)));
-}
-
 LRESULT ChildWindow::System(UINT message, WPARAM wParam, LPARAM lParam) const
 {
     return CallWindowProcW(system_ ? system_ : DefWindowProcW, window_, message, wParam, lParam);
@@ -103,6 +101,11 @@ LRESULT CALLBACK ChildWindow::Procedure(HWND window, UINT message, WPARAM wParam
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
         return CallWindowProcW(system, window, message, wParam, lParam);
     }
+    // Only the client area is ours to describe; the frame's object, the
+    // caret's and the rest are the system's.
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT)
+        if (const LRESULT object = AccessibleObject(window, wParam))
+            return object;
     return child->Receive(message, wParam, lParam);
 }
 
@@ -114,10 +117,38 @@ void ChildWindow::GoBefore(HWND other) const
     SetWindowPos(window_, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void ChildWindow::Place(const Bounds& place) const
+void ChildWindow::Place(const Bounds& place)
 {
-    SetWindowPos(window_, nullptr, ToDevice(place.left), ToDevice(place.top), ToDevice(place.width),
-                 ToDevice(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    place_ = place;
+    SetWindowPos(window_, nullptr, ToDevice(window_, place.left), ToDevice(window_, place.top),
+                 ToDevice(window_, place.width), ToDevice(window_, place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ChildWindow::ScaleChanged()
+{
+    if (place_)
+        Place(*place_);
+}
+
+std::optional<std::u16string> ChildWindow::AccessibleName() const
+{
+    if (!accessibleName_.empty())
+        return accessibleName_;
+    // A control without words of its own (a field, a list) is called by
+    // the label that names it, as the system's standard objects would find
+    // it just before the control; here the label is asked, not the z-order.
+    HWND form = GetParent(window_);
+    for (HWND sibling = form ? GetWindow(form, GW_CHILD) : nullptr; sibling; sibling = GetWindow(sibling, GW_HWNDNEXT))
+        if (const ChildWindow* label = Of(sibling); label && label != this && label->Names() == window_)
+            return WindowText(sibling);
+    return std::nullopt;
+}
+
+std::optional<std::u16string> ChildWindow::AccessibleDescription() const
+{
+    if (accessibleDescription_.empty())
+        return std::nullopt;
+    return accessibleDescription_;
 }
 
 void ChildWindow::Enable(bool on) const

@@ -27,11 +27,13 @@ inline std::u16string_view U16(std::wstring_view text)
 // The window's text as the system gives it.
 std::u16string WindowText(HWND window);
 
+// The dots per inch a window is drawn at: its form's, which follows the
+// display the form is on; the system's for a window of no form of ours.
+UINT Dpi(HWND window);
 // Every pixel the toolkit gives or gets is one at 96 dots per inch; these are
-// the only doors to and from the system's pixels, where a display's scale
-// will come in. One to one for now.
-int ToDevice(int pixels);
-int FromDevice(int pixels);
+// the only doors to and from the system's pixels, at the window's scale.
+int ToDevice(HWND window, int pixels);
+int FromDevice(HWND window, int pixels);
 
 // The form's top-level window; none for no form.
 HWND FormHandle(const NativeForm* form);
@@ -61,6 +63,16 @@ public:
     // before that control in the z-order, where they look for a name.
     virtual HWND Names() const { return nullptr; }
 
+    // What a screen reader is told it is called and what it is for, asked
+    // from outside the program; nothing where the system's own answer for
+    // its class stands.
+    virtual std::optional<std::u16string> AccessibleName() const;
+    std::optional<std::u16string> AccessibleDescription() const;
+
+    // Its form has moved to a display of another scale (the form's font is
+    // the new one already): it takes its place again at the new scale.
+    virtual void ScaleChanged();
+
     // Puts it just before the other window in the z-order.
     void GoBefore(HWND other) const;
 
@@ -69,20 +81,17 @@ protected:
     ChildWindow(NativeForm* parent, const wchar_t* className, DWORD style, DWORD exStyle);
     virtual ~ChildWindow();
 
-    void Place(const Bounds& place) const;
+    // In 96-dpi pixels, kept for a change of scale.
+    void Place(const Bounds& place);
     void Enable(bool on) const;
     void Focus() const;
 
-    // Puts Receive before the system's own procedure of the control: it sees
-    // every message first.
-    void Subclass();
+    // Sees every message before the system's own procedure of the control.
     virtual LRESULT Receive(UINT message, WPARAM wParam, LPARAM lParam) { return System(message, wParam, lParam); }
     // The system's own procedure of the control.
     LRESULT System(UINT message, WPARAM wParam, LPARAM lParam) const;
 
     HWND window_ = nullptr;
-    // Held only: telling a screen reader other words than the standard
-    // controls show needs the accessibility COM server.
     std::u16string accessibleName_;
     std::u16string accessibleDescription_;
 
@@ -90,7 +99,13 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     WNDPROC system_ = nullptr;
+    std::optional<Bounds> place_;
 };
+
+// The answer to WM_GETOBJECT for the child's client area: the system's
+// standard object for its class, with the child's own words where it has
+// them (ChildWindow::AccessibleName, AccessibleDescription).
+LRESULT AccessibleObject(HWND child, WPARAM wParam);
 
 // The child window behind any control of this backend.
 ChildWindow& ChildOf(const NativeControl& native);

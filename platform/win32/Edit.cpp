@@ -39,9 +39,7 @@ class Edit : public Control<NativeEdit> {
 public:
     Edit(NativeForm* parent, FieldJudge judge)
         : Control(parent, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE), judge_(std::move(judge))
-    {
-        Subclass();
-    }
+    {}
 
     std::u16string Text() const override { return WindowText(window_); }
 

@@ -9,7 +9,7 @@ namespace {
 // SS_NOPREFIX: a caption shows an ampersand as it is.
 class Label : public Control<NativeLabel> {
 public:
-    explicit Label(NativeForm* parent) : Control(parent, L"STATIC", SS_LEFT | SS_NOPREFIX) { Subclass(); }
+    explicit Label(NativeForm* parent) : Control(parent, L"STATIC", SS_LEFT | SS_NOPREFIX) {}
 
     // Its text's width and a line's height, in its font.
     Bounds TextSize() const override
@@ -25,7 +25,19 @@ public:
         if (previous)
             SelectObject(dc, previous);
         ReleaseDC(window_, dc);
-        return {0, 0, FromDevice(size.cx), FromDevice(metrics.tmHeight)};
+        return {0, 0, FromDevice(window_, size.cx), FromDevice(window_, metrics.tmHeight)};
+    }
+
+    // Called by its own words, the time a clock keeps in it included: read
+    // from outside whenever a screen reader likes, while the timer that keeps
+    // it may rest (the window hidden) or be a frame behind, so brought up to
+    // this moment first.
+    std::optional<std::u16string> AccessibleName() const override
+    {
+        if (!accessibleName_.empty())
+            return accessibleName_;
+        dispatch::CatchUp();
+        return WindowText(window_);
     }
 
     void SetFocusControl(NativeControl* control) override

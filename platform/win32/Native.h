@@ -19,7 +19,6 @@
 
 class TControl;
 class TForm;
-class TListBox;
 
 namespace platform::win32 {
 
@@ -28,8 +27,6 @@ HWND Handle(const TForm& form);
 HWND Handle(const TControl& control);
 // The font the form and every control of it write in; none until one is set.
 HFONT Font(const TForm& form);
-// A row of the list box as it is drawn.
-std::u16string Row(const TListBox& list, int index);
 
 // Handles one message as the event loop does (Tab and Shift+Tab included).
 void HandleMessage(MSG& message);

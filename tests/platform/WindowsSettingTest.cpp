@@ -3,17 +3,37 @@
 
 #include <gtest/gtest.h>
 
-// The Windows tests run as on a Japanese Windows: narrow text through the
-// system is code page 932. Without it, a narrow-text test here would pass
-// or fail for the wrong reason.
-TEST(WindowsSetting, NarrowTextIsCodePage932)
-{
-    EXPECT_EQ(GetACP(), 932u);
+#include <cstdlib>
+#include <string>
 
-    // "あ" in CP932 is a lead and a trail byte; the system's narrow text
-    // reads it as one character.
-    const char narrow[] = "\x82\xA0";
-    wchar_t wide[4] = {};
-    ASSERT_EQ(MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, narrow, 2, wide, 4), 1);
-    EXPECT_EQ(wide[0], L'\u3042');
+// The Windows tests run once as on a Japanese Windows (code page 932) and
+// once as on a Western one (1252): scripts/windows says which in
+// KETRALUNE_CODE_PAGE, 932 when unset. A run on another code page than the
+// one it is meant for would pass or fail for the wrong reason.
+TEST(WindowsSetting, NarrowTextIsTheCodePageTheRunIsFor)
+{
+    const char* asked = std::getenv("KETRALUNE_CODE_PAGE");
+    const UINT expected = asked && *asked ? static_cast<UINT>(std::stoul(asked)) : 932;
+    ASSERT_EQ(GetACP(), expected);
+
+    // A character of the code page that the other has not got: the
+    // system's narrow text reads it as that character.
+    const struct {
+        UINT codePage;
+        const char* narrow;
+        wchar_t wide;
+    } characters[] = {
+        {932, "\x82\xA0", L'\u3042'},  // あ: a lead and a trail byte
+        {1252, "\xE9", L'\u00E9'},  // é
+    };
+    for (const auto& c : characters) {
+        if (c.codePage != expected)
+            continue;
+        wchar_t wide[4] = {};
+        const int size = static_cast<int>(std::char_traits<char>::length(c.narrow));
+        ASSERT_EQ(MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, c.narrow, size, wide, 4), 1);
+        EXPECT_EQ(wide[0], c.wide);
+        return;
+    }
+    FAIL() << "no character to try for code page " << expected;
 }

@@ -10,6 +10,8 @@
 #include "platform/win32/Native.h"
 
 #include <cderr.h>
+#include <ole2.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -157,45 +159,6 @@ std::pair<DWORD, DWORD> Selection(HWND edit)
     DWORD end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return {start, end};
-}
-
-// A label's or button's own words: an ampersand marks the next character
-// as the key that reaches it, and "&&" shows one.
-std::u16string WithoutMnemonics(std::u16string_view text)
-{
-    std::u16string shown;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size())
-            ++i;
-        shown += text[i];
-    }
-    return shown;
-}
-
-// A window's text as another process reads it, a screen reader say: a
-// message from another thread, which the window answers while the event
-// loop runs.
-std::u16string TextReadFromOutside(HWND window)
-{
-    std::atomic<bool> done = false;
-    std::wstring text;
-    std::thread reader([&] {
-        const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
-        text.assign(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
-        const auto copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-        text.resize(static_cast<size_t>(std::clamp<LRESULT>(copied, 0, static_cast<LRESULT>(text.size()))));
-        done = true;
-    });
-    WaitFor([&done] { return done.load(); });
-    reader.join();
-    return std::u16string(U16(text));
-}
-
-std::u16string StaticText(HWND label)
-{
-    const LONG style = GetWindowLongW(label, GWL_STYLE);
-    const std::u16string text = TextReadFromOutside(label);
-    return (style & SS_NOPREFIX) ? text : WithoutMnemonics(text);
 }
 
 }  // namespace
@@ -520,47 +483,70 @@ bool HasFocus(const TControl& control)
 
 std::string ShownText(const TControl& control)
 {
-    // A list box of ours holds no text: it draws its rows.
+    // The rows as the list box gives them to whoever reads it.
     if (const auto* list = dynamic_cast<const TListBox*>(&control)) {
-        const auto rows = static_cast<int>(SendMessageW(Handle(*list), LB_GETCOUNT, 0, 0));
+        HWND window = Handle(*list);
+        const auto rows = static_cast<int>(SendMessageW(window, LB_GETCOUNT, 0, 0));
         std::u16string shown;
         for (int row = 0; row < rows; ++row) {
             if (row > 0)
                 shown += u'\n';
-            shown += platform::win32::Row(*list, row);
+            const auto length = SendMessageW(window, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+            std::wstring text(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+            const auto copied =
+                SendMessageW(window, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+            text.resize(static_cast<size_t>(std::clamp<LRESULT>(copied, 0, length)));
+            shown += U16(text);
         }
         return Narrow(shown);
     }
     return Narrow(Text(Handle(control)));
 }
 
-// As the system's accessibility (MSAA) names a standard control, read from
-// outside as a screen reader reads it: a button or a label by its own text;
-// a field or a list, which have no words of their own, by the label just
-// before it in the z-order.
-std::string AccessibleName(const TControl& control)
+namespace {
+
+// What the system's accessibility (MSAA) tells of the control itself, asked
+// as a screen reader asks: from outside the window's thread, through the
+// object the window gives for its client area, while the event loop runs.
+std::string AccessibleText(const TControl& control, HRESULT (STDMETHODCALLTYPE IAccessible::*read)(VARIANT, BSTR*))
 {
     HWND window = Handle(control);
-    if (IsClass(window, L"Button"))
-        return Narrow(WithoutMnemonics(TextReadFromOutside(window)));
-    if (IsClass(window, L"Static"))
-        return Narrow(StaticText(window));
-    HWND before = GetWindow(window, GW_HWNDPREV);
-    while (before && !IsWindowVisible(before))
-        before = GetWindow(before, GW_HWNDPREV);
-    if (before && IsClass(before, L"Static")) {
-        const LONG type = GetWindowLongW(before, GWL_STYLE) & SS_TYPEMASK;
-        if (type != SS_ICON && type != SS_BITMAP)
-            return Narrow(StaticText(before));
-    }
-    return {};
+    std::atomic<bool> done = false;
+    std::u16string text;
+    std::thread reader([&] {
+        if (SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {
+            IAccessible* object = nullptr;
+            if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                     reinterpret_cast<void**>(&object)))) {
+                VARIANT self;
+                VariantInit(&self);
+                self.vt = VT_I4;
+                self.lVal = CHILDID_SELF;
+                BSTR answer = nullptr;
+                if ((object->*read)(self, &answer) == S_OK && answer)
+                    text.assign(reinterpret_cast<const char16_t*>(answer), SysStringLen(answer));
+                SysFreeString(answer);
+                object->Release();
+            }
+            CoUninitialize();
+        }
+        done = true;
+    });
+    WaitFor([&done] { return done.load(); }, std::chrono::seconds(20));
+    reader.join();
+    return Narrow(text);
 }
 
-// The standard controls have no description of their own to give, and
-// nothing else reaches the system's accessibility without a server of ours.
-std::string AccessibleDescription(const TControl&)
+}  // namespace
+
+std::string AccessibleName(const TControl& control)
 {
-    return {};
+    return AccessibleText(control, &IAccessible::get_accName);
+}
+
+std::string AccessibleDescription(const TControl& control)
+{
+    return AccessibleText(control, &IAccessible::get_accDescription);
 }
 
 Font ShownFont(const TControl& control)

@@ -1,0 +1,196 @@
+// The window at the display's scale, as Windows shows it: every control's
+// place and size, the client area, the font and the list's rows are the
+// layout's at 96 dpi scaled by dpi/96, within the pixel that rounding
+// takes, and every caption fits its control. scripts/windows runs this at
+// 96 dpi and again at 144 (KETRALUNE_DPI); each run also moves the window to
+// a display of the other scale and back.
+#include "app/Unit1.h"
+#include "platform/win32/Native.h"
+#include "tests/app/MainWindow.h"
+#include "tests/support/Driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::win32::Handle;
+
+// The display's scale this run is meant for.
+int ExpectedDpi()
+{
+    const char* dpi = std::getenv("KETRALUNE_DPI");
+    return dpi && *dpi ? std::atoi(dpi) : 96;
+}
+
+int OtherDpi(int dpi)
+{
+    return dpi == 96 ? 144 : 96;
+}
+
+struct Row {
+    const char* name;
+    TControl* control;
+    // In the client area at 96 dpi, the window's border of 1 included.
+    platform::Bounds place;
+    // Label5 sizes itself to its caption: only its place is the layout's.
+    bool sized = true;
+};
+
+std::vector<Row> Places(const TForm1& f)
+{
+    return {
+        {"Label1", f.Label1, {9, 9, 33, 17}},       {"Label2", f.Label2, {49, 9, 33, 17}},
+        {"Label3", f.Label3, {89, 9, 33, 17}},      {"Label4", f.Label4, {129, 9, 33, 17}},
+        {"Label5", f.Label5, {9, 33, 0, 0}, false}, {"Button1", f.Button1, {169, 9, 57, 17}},
+        {"Button2", f.Button2, {169, 25, 57, 17}},  {"Edit1", f.Edit1, {4, 49, 222, 20}},
+        {"Button3", f.Button3, {4, 73, 57, 17}},    {"ListBox1", f.ListBox1, {4, 105, 223, 73}},
+        {"Button4", f.Button4, {60, 73, 57, 17}},   {"Button5", f.Button5, {116, 73, 54, 17}},
+        {"Button6", f.Button6, {169, 73, 57, 17}},  {"Button7", f.Button7, {4, 89, 57, 17}},
+        {"Button8", f.Button8, {60, 89, 57, 17}},   {"Button9", f.Button9, {116, 89, 57, 17}},
+    };
+}
+
+RECT ClientOf(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    return client;
+}
+
+// What its text takes in its own font, on one line.
+SIZE TextExtent(HWND control, const std::wstring& text)
+{
+    HDC dc = GetDC(control);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return {size.cx, metrics.tmHeight};
+}
+
+std::wstring TextOf(HWND window)
+{
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+class Layout : public testing_support::MainWindow {
+protected:
+    // Everything inside the client area, at that scale.
+    void ExpectControlsAt(int dpi)
+    {
+        const double scale = dpi / 96.0;
+        for (const Row& row : Places(*form)) {
+            SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(dpi) + " dpi");
+            const platform::Bounds shown = driver::ShownPlace(*row.control);
+            EXPECT_NEAR(shown.left, row.place.left * scale, 1.0);
+            EXPECT_NEAR(shown.top, row.place.top * scale, 1.0);
+            if (row.sized) {
+                EXPECT_NEAR(shown.width, row.place.width * scale, 1.0);
+                EXPECT_NEAR(shown.height, row.place.height * scale, 1.0);
+            }
+            // Every control writes in the window's font.
+            EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Handle(*row.control), WM_GETFONT, 0, 0)),
+                      platform::win32::Font(*form));
+        }
+
+        // The 12-pixel font and the 12-pixel rows, scaled.
+        LOGFONTW logical{};
+        ASSERT_TRUE(GetObjectW(platform::win32::Font(*form), sizeof logical, &logical));
+        EXPECT_EQ(logical.lfHeight, -12 * dpi / 96);
+        HWND list = Handle(*form->ListBox1);
+        EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 12 * dpi / 96);
+
+        // Each caption fits inside its control, a line of the field's text
+        // inside the field, and the characters of a row (the font's room
+        // above them aside) inside the row.
+        for (TControl* captioned : std::vector<TControl*>{
+                 form->Label1, form->Label2, form->Label3, form->Label4, form->Label5, form->Button1, form->Button2,
+                 form->Button3, form->Button4, form->Button5, form->Button6, form->Button7, form->Button8,
+                 form->Button9}) {
+            HWND control = Handle(*captioned);
+            const std::wstring caption = TextOf(control);
+            SCOPED_TRACE(driver::ShownText(*captioned) + " at " + std::to_string(dpi) + " dpi");
+            const SIZE needed = TextExtent(control, caption);
+            const RECT room = ClientOf(control);
+            EXPECT_LE(needed.cx, room.right);
+            EXPECT_LE(needed.cy, room.bottom);
+        }
+        EXPECT_LE(TextExtent(Handle(*form->Edit1), L"計測").cy, ClientOf(Handle(*form->Edit1)).bottom);
+        EXPECT_LE(-logical.lfHeight, SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    }
+
+    // As the system moves the window to a display of that scale.
+    void MoveToDisplayOf(int dpi, RECT suggested)
+    {
+        SendMessageW(Handle(*form), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    }
+};
+
+TEST_F(Layout, StartsLaidOutAtTheDisplaysScale)
+{
+    const int dpi = ExpectedDpi();
+    HDC screen = GetDC(nullptr);
+    ASSERT_EQ(GetDeviceCaps(screen, LOGPIXELSX), dpi) << "the display is not at the scale this run is for";
+    ReleaseDC(nullptr, screen);
+
+    ExpectControlsAt(dpi);
+
+    // The window where the layout puts it, and a client area of the size
+    // the window's 240 x 210 give at 96 dpi (the frame is the system's at
+    // each scale), scaled: the list's last row is not cut off.
+    HWND window = Handle(*form);
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_NEAR(outer.left, 192 * dpi / 96.0, 1.0);
+    EXPECT_NEAR(outer.top, 103 * dpi / 96.0, 1.0);
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    const auto adjust = reinterpret_cast<AdjustForDpi>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    ASSERT_NE(adjust, nullptr) << "the system gives no frame for a scale";
+    RECT frame96{};
+    adjust(&frame96, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+           static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)), 96);
+    const RECT client = ClientOf(window);
+    EXPECT_NEAR(client.right, (240 - (frame96.right - frame96.left)) * dpi / 96.0, 1.0);
+    EXPECT_NEAR(client.bottom, (210 - (frame96.bottom - frame96.top)) * dpi / 96.0, 1.0);
+    EXPECT_GE(client.bottom, driver::ShownPlace(*form->ListBox1).top + driver::ShownPlace(*form->ListBox1).height);
+}
+
+TEST_F(Layout, IsLaidOutAgainOnADisplayOfAnotherScaleAndBack)
+{
+    const int first = ExpectedDpi();
+    const int other = OtherDpi(first);
+    RECT before{};
+    GetWindowRect(Handle(*form), &before);
+    std::vector<platform::Bounds> places;
+    for (const Row& row : Places(*form))
+        places.push_back(driver::ShownPlace(*row.control));
+
+    const LONG width = (before.right - before.left) * other / first;
+    const LONG height = (before.bottom - before.top) * other / first;
+    MoveToDisplayOf(other, {before.left, before.top, before.left + width, before.top + height});
+    ExpectControlsAt(other);
+    // The time goes on being written at the new scale.
+    driver::Click(*form->Button1);
+    ticks.Advance(3'723'004);
+    driver::WaitFor([this] { return Time() == "01:02:03:004"; });
+    EXPECT_EQ(Time(), "01:02:03:004");
+    ExpectControlsAt(other);
+
+    MoveToDisplayOf(first, before);
+    ExpectControlsAt(first);
+    const std::vector<Row> rows = Places(*form);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(driver::ShownPlace(*rows[i].control), places[i]) << rows[i].name;
+}
+
+}  // namespace

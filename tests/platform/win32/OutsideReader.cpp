@@ -1,0 +1,85 @@
+// Another program, as a screen reader or an automation tool is: it reads a
+// window of the tests' from its own process, the way such tools read a
+// standard list box and any control's accessibility object, and prints what
+// it got, one line each, UTF-8:
+//   outside_reader rows WINDOW   "count N", then "wide TEXT" for each row
+//   outside_reader name WINDOW   "name TEXT" of the control's client object
+// WINDOW is the window's handle in hexadecimal.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <ole2.h>
+#include <oleacc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string Utf8(const wchar_t* text, size_t length)
+{
+    if (length == 0)
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+int Rows(HWND list)
+{
+    const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    std::printf("count %lld\n", static_cast<long long>(count));
+    for (WPARAM row = 0; static_cast<LRESULT>(row) < count; ++row) {
+        const auto length = SendMessageW(list, LB_GETTEXTLEN, row, 0);
+        if (length < 0) {
+            std::printf("wide error\n");
+            continue;
+        }
+        std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+        const auto copied = SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(wide.data()));
+        std::printf("wide %s\n", copied < 0 ? "error" : Utf8(wide.data(), static_cast<size_t>(copied)).c_str());
+    }
+    return 0;
+}
+
+int Name(HWND window)
+{
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
+        return 3;
+    IAccessible* object = nullptr;
+    int result = 4;
+    if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&object)))) {
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        if (SUCCEEDED(object->get_accName(self, &name))) {
+            std::printf("name %s\n", Utf8(name ? name : L"", name ? SysStringLen(name) : 0).c_str());
+            result = 0;
+        }
+        SysFreeString(name);
+        object->Release();
+    }
+    CoUninitialize();
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: outside_reader rows|name WINDOW\n");
+        return 2;
+    }
+    auto* window = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::strtoull(argv[2], nullptr, 16)));
+    if (!IsWindow(window))
+        return 5;
+    const std::string what = argv[1];
+    const int result = what == "rows" ? Rows(window) : what == "name" ? Name(window) : 2;
+    std::fflush(stdout);
+    return result;
+}
