@@ -103,6 +103,11 @@ const FileCase kFiles[] = {
     {"blank lines", "\r\na\n\n\r\r\nb\r\n", {"", "a", "", "", "", "b"}, "\r\na\r\n\r\n\r\n\r\nb\r\n"},
     {"no final break", "a\r\nb", {"a", "b"}, "a\r\nb\r\n"},
     {"NUL in the middle", "a\r\nb\0c\r\nd\r\n"s, {"a", "b"}, "a\r\nb\r\n"},
+    // 表ソポ: second bytes that are a backslash and a bar.
+    {"Japanese",
+     "00:00:01:000 \x95\x5c\x83\x5c\x83\x7c\r\n",
+     {"00:00:01:000 \x95\x5c\x83\x5c\x83\x7c"},
+     "00:00:01:000 \x95\x5c\x83\x5c\x83\x7c\r\n"},
     // How such bytes are shown is the list box's (tests/platform/ListBoxTest.cpp).
     {"not code page 932",
      "\xe3\x83\xa9\xe3\x83\x83\xe3\x83\x97 utf-8\r\n\x80\xff\xfe\x82\r\n",

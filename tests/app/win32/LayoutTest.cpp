@@ -123,6 +123,11 @@ protected:
             const RECT room = ClientOf(control);
             EXPECT_LE(needed.cx, room.right);
             EXPECT_LE(needed.cy, room.bottom);
+            // Label5 is as large as its caption, a pixel of rounding aside.
+            if (captioned == form->Label5) {
+                EXPECT_LE(room.right, needed.cx + 1);
+                EXPECT_LE(room.bottom, needed.cy + 1);
+            }
         }
         EXPECT_LE(TextExtent(Handle(*form->Edit1), L"計測").cy, ClientOf(Handle(*form->Edit1)).bottom);
         EXPECT_LE(-logical.lfHeight, SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
