@@ -130,18 +130,13 @@ void ChildWindow::ScaleChanged()
         Place(*place_);
 }
 
+// A control without words of its own (a field) is called by the label
+// just before it in the z-order: the system's standard object finds it there.
 std::optional<std::u16string> ChildWindow::AccessibleName() const
 {
-    if (!accessibleName_.empty())
-        return accessibleName_;
-    // A control without words of its own (a field, a list) is called by
-    // the label that names it, as the system's standard objects would find
-    // it just before the control; here the label is asked, not the z-order.
-    HWND form = GetParent(window_);
-    for (HWND sibling = form ? GetWindow(form, GW_CHILD) : nullptr; sibling; sibling = GetWindow(sibling, GW_HWNDNEXT))
-        if (const ChildWindow* label = Of(sibling); label && label != this && label->Names() == window_)
-            return WindowText(sibling);
-    return std::nullopt;
+    if (accessibleName_.empty())
+        return std::nullopt;
+    return accessibleName_;
 }
 
 std::optional<std::u16string> ChildWindow::AccessibleDescription() const
