@@ -127,17 +127,22 @@ TEST_F(FileIo, ANewFileGetsTheModeTheUmaskLeaves)
     EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"new.txt"});
 }
 
+// An empty list too, which has no space to claim.
 TEST_F(FileIo, EveryNameOfAHardLinkedFileShowsTheNewBytes)
 {
-    WriteBytes(Path("list.txt"), "old\r\n");
-    ASSERT_EQ(::link(Native(Path("list.txt")).c_str(), Native(Path("other.txt")).c_str()), 0);
+    for (const std::string& saved : {"new\r\n"s, ""s}) {
+        SCOPED_TRACE(saved.empty() ? "an empty list" : "a record");
+        WriteBytes(Path("list.txt"), "old\r\n");
+        ASSERT_EQ(::link(Native(Path("list.txt")).c_str(), Native(Path("other.txt")).c_str()), 0);
 
-    platform::SaveFile(Native(Path("list.txt")), "new\r\n");
+        EXPECT_NO_THROW(platform::SaveFile(Native(Path("list.txt")), saved));
 
-    EXPECT_EQ(ReadBytes(Path("other.txt")), "new\r\n");
-    EXPECT_EQ(Status(Path("other.txt")).st_ino, Status(Path("list.txt")).st_ino);
-    EXPECT_EQ(Status(Path("list.txt")).st_nlink, 2u);
-    EXPECT_EQ(testing_support::Entries(dir.path()), (QStringList{"list.txt", "other.txt"}));
+        EXPECT_EQ(ReadBytes(Path("other.txt")), saved);
+        EXPECT_EQ(Status(Path("other.txt")).st_ino, Status(Path("list.txt")).st_ino);
+        EXPECT_EQ(Status(Path("list.txt")).st_nlink, 2u);
+        EXPECT_EQ(testing_support::Entries(dir.path()), (QStringList{"list.txt", "other.txt"}));
+        ASSERT_TRUE(QFile::remove(Path("other.txt")));
+    }
 }
 
 // A user who may write the file but could not make a new one just like it
@@ -155,6 +160,7 @@ TEST_F(FileIo, AFileTheUserMayWriteButNotRemakeIsWrittenInPlace)
     const Case cases[] = {
         // The user could make the new file but not give it to its owner.
         {"someone else's file", 0777, 1234, 5678, "old\r\n", std::string(100'000, 'n')},
+        {"an empty list over someone else's file", 0777, 1234, 5678, "old\r\n", ""},
         // The user may not make a new file beside it.
         {"in a folder the user may not write", 0555, 0, 0, std::string(100'000, 'o'), "short\r\n"},
     };
