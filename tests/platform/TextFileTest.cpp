@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include <linux/capability.h>
 #include <sys/xattr.h>
 
 namespace {
@@ -114,6 +115,75 @@ TEST_F(FileIo, AReplacedFileKeepsItsOwnerGroupAndMode)
         EXPECT_NE(now.st_ino, oldInode);
         EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"list.txt"});
     }
+}
+
+// A write to a file takes away what could give its reader more rights: its
+// capabilities, whoever writes, and its set-user-ID and set-group-ID bits,
+// unless root writes. The new file gets them after its bytes, so that the
+// saved file keeps them.
+TEST_F(FileIo, WhatAWriteTakesAwayIsGivenToTheNewFileAfterItsBytes)
+{
+    // Version 2, CAP_NET_BIND_SERVICE permitted and effective.
+    vfs_cap_data data{};
+    data.magic_etc = VFS_CAP_REVISION_2 | VFS_CAP_FLAGS_EFFECTIVE;
+    data.data[0].permitted = 1u << CAP_NET_BIND_SERVICE;
+    const std::string capability(reinterpret_cast<const char*>(&data), sizeof data);
+    struct Case {
+        const char* name;
+        bool byTheUser;  // else by root
+        mode_t mode;
+        bool hasCapability;
+    };
+    const Case cases[] = {
+        {"the user's own set-user-ID and set-group-ID file, saved by that user", true, 06750, false},
+        {"a program with a capability, saved by root", false, 0755, true},
+    };
+    const bool root = ::geteuid() == 0;
+    // Reachable and writable for the user the first case takes on.
+    ASSERT_EQ(::chmod(Native(dir.path()).c_str(), 0755), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(::chmod(Native(Path("folder")).c_str(), 0777), 0);
+    const std::string file = Native(Path("folder/list.txt"));
+    QString skipped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.hasCapability && !root) {
+            skipped += QString(c.name) + ": giving a file a capability needs root. ";
+            continue;
+        }
+        WriteBytes(Path("folder/list.txt"), std::string(1000, 'o'));
+        if (c.byTheUser && root) {
+            // The user that Unprivileged takes on, in root's group, which is
+            // the group its files are made with.
+            ASSERT_EQ(::chown(file.c_str(), 65534, 0), 0);
+        }
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (c.hasCapability) {
+            ASSERT_EQ(::setxattr(file.c_str(), "security.capability", capability.data(), capability.size(), 0), 0)
+                << std::strerror(errno);
+        }
+        const struct stat was = Status(Path("folder/list.txt"));
+        if (c.byTheUser) {
+            testing_support::Unprivileged user;
+            EXPECT_NO_THROW(platform::SaveFile(file, "new\r\n"));
+        } else {
+            EXPECT_NO_THROW(platform::SaveFile(file, "new\r\n"));
+        }
+
+        EXPECT_EQ(ReadBytes(Path("folder/list.txt")), "new\r\n");
+        const struct stat now = Status(Path("folder/list.txt"));
+        EXPECT_NE(now.st_ino, was.st_ino) << "not replaced";
+        EXPECT_EQ(now.st_mode & 07777, c.mode);
+        EXPECT_EQ(now.st_uid, was.st_uid);
+        EXPECT_EQ(now.st_gid, was.st_gid);
+        if (c.hasCapability) {
+            EXPECT_TRUE(Attribute(file, "security.capability") == capability);
+        }
+        EXPECT_EQ(testing_support::Entries(Path("folder")), QStringList{"list.txt"});
+        ASSERT_TRUE(QFile::remove(Path("folder/list.txt")));
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
 }
 
 TEST_F(FileIo, ANewFileGetsTheModeTheUmaskLeaves)
