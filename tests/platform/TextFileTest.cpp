@@ -10,15 +10,20 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <linux/capability.h>
+#include <spawn.h>
 #include <sys/xattr.h>
 
 namespace {
@@ -425,6 +430,220 @@ TEST_F(FileIo, WriteFailsWhereTheUserMayNotWrite)
         EXPECT_EQ(ReadBytes(Path("locked/list.txt")), "old\r\n");
         EXPECT_EQ(Status(Path("locked/list.txt")).st_mode & 07777, c.mode);
         EXPECT_EQ(testing_support::Entries(Path("locked")), QStringList{"list.txt"});
+    }
+}
+
+// --- One save in a process of its own, under strace -------------------------
+
+// What strace saw of a save made by the save_file tool.
+struct TracedSave {
+    int status = -1;                 // strace's wait status: the tool's own
+    std::vector<std::string> calls;  // the traced calls, one line each, in order
+    std::string errors;              // what the tool and strace said
+    // For a failure message.
+    std::string Calls() const
+    {
+        std::string all;
+        for (const auto& call : calls)
+            all += call + "\n";
+        return all + errors;
+    }
+};
+
+// Saves bytes to file with the tool, under strace with the options given,
+// which choose the calls traced (with the files their descriptors stand for)
+// and those failed or stopped. The tool runs with the umask 022.
+TracedSave SaveUnderStrace(const QString& file, const std::string& bytes, const std::vector<std::string>& options)
+{
+    QTemporaryDir traceDir;
+    const std::string traceFile = Native(traceDir.filePath("trace"));
+    const std::string errorFile = Native(traceDir.filePath("errors"));
+    std::vector<std::string> arguments = {"strace", "-qq", "-y", "-o", traceFile};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), {"--", KETRALUNE_SAVE_FILE, Native(file), bytes});
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    // LeakSanitizer's check at exit stops the process with ptrace, which a
+    // traced process cannot take: without it the sanitizer build's tool
+    // would fail every save.
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        if (!std::string_view(*variable).starts_with("ASAN_OPTIONS="))
+            environment.emplace_back(*variable);
+    }
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment.push_back("ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "")
+                          + "detect_leaks=0");
+    std::vector<char*> envp;
+    for (auto& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    TracedSave save;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const mode_t umask = ::umask(022);
+    pid_t child = -1;
+    const int error = ::posix_spawnp(&child, "strace", &actions, nullptr, argv.data(), envp.data());
+    ::umask(umask);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        ADD_FAILURE() << "cannot run strace (scripts/setup installs it): " << std::strerror(error);
+        return save;
+    }
+    while (::waitpid(child, &save.status, 0) < 0 && errno == EINTR) {
+    }
+    std::ifstream trace(traceFile);
+    for (std::string line; std::getline(trace, line);)
+        save.calls.push_back(line);
+    save.errors = ReadBytes(QString::fromStdString(errorFile));
+    return save;
+}
+
+bool Exited(const TracedSave& save, int code)
+{
+    return WIFEXITED(save.status) && WEXITSTATUS(save.status) == code;
+}
+
+// "rename(\"from\", \"to\") = 0": the two names.
+std::pair<std::string, std::string> RenameNames(const std::string& call)
+{
+    const auto quoted = [&call](size_t from) {
+        const auto open = call.find('"', from);
+        const auto close = call.find('"', open + 1);
+        return std::pair{call.substr(open + 1, close - open - 1), close + 1};
+    };
+    const auto [from, next] = quoted(0);
+    return {from, quoted(next).first};
+}
+
+// "fsync(4</a/b>) = 0": the file the descriptor stands for, when it is synced.
+std::string SyncedFile(const std::string& call)
+{
+    if (!call.starts_with("fsync(") && !call.starts_with("fdatasync("))
+        return {};
+    const auto open = call.find('<');
+    const auto close = call.find(">)", open);
+    return open == std::string::npos || close == std::string::npos ? std::string()
+                                                                    : call.substr(open + 1, close - open - 1);
+}
+
+// The new bytes are on the disk before they take the file's name, and the
+// name is on the disk once taken: a crash at any moment leaves the old file
+// or the new one, whole.
+TEST_F(FileIo, TheNewFileIsSyncedBeforeItTakesTheNameAndTheFolderAfter)
+{
+    const std::string target = Native(Path("list.txt"));
+    for (const bool overAnOldFile : {false, true}) {
+        SCOPED_TRACE(overAnOldFile ? "over an old file" : "a new file");
+        if (overAnOldFile)
+            WriteBytes(Path("list.txt"), "old\r\n");
+
+        const TracedSave save
+            = SaveUnderStrace(Path("list.txt"), "new\r\n", {"-e", "trace=fsync,fdatasync,rename,renameat,renameat2"});
+
+        ASSERT_TRUE(Exited(save, 0)) << save.Calls();
+        EXPECT_EQ(ReadBytes(Path("list.txt")), "new\r\n");
+        const auto rename = std::find_if(save.calls.begin(), save.calls.end(), [&](const std::string& call) {
+            return call.starts_with("rename") && RenameNames(call).second == target;
+        });
+        ASSERT_NE(rename, save.calls.end()) << "no rename onto the file:\n" << save.Calls();
+        const std::string temporary = RenameNames(*rename).first;
+        EXPECT_TRUE(std::any_of(save.calls.begin(), rename, [&](const auto& call) { return SyncedFile(call) == temporary; }))
+            << "the new file was not synced before the rename:\n"
+            << save.Calls();
+        EXPECT_TRUE(std::any_of(rename, save.calls.end(), [&](const auto& call) { return SyncedFile(call) == Native(dir.path()); }))
+            << "the folder was not synced after the rename:\n"
+            << save.Calls();
+        ASSERT_TRUE(QFile::remove(Path("list.txt")));
+    }
+}
+
+// A step of the save that the system refuses fails the save, and the old
+// file stays the same file with the same bytes.
+TEST_F(FileIo, AStepTheSystemRefusesFailsTheSaveAndKeepsTheOldFile)
+{
+    const struct {
+        const char* step;
+        const char* calls;
+        const char* error;
+    } cases[] = {
+        {"a write of the new file", "write", "ENOSPC"},
+        {"the new file's sync", "fsync,fdatasync", "EIO"},
+        {"the rename", "rename,renameat,renameat2", "EIO"},
+    };
+    WriteBytes(Path("list.txt"), "old\r\n");
+    const ino_t inode = Status(Path("list.txt")).st_ino;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        const TracedSave save = SaveUnderStrace(
+            Path("list.txt"), "new\r\n",
+            {"-e", "trace="s + c.calls, "-e", "inject="s + c.calls + ":error=" + c.error});
+
+        EXPECT_TRUE(Exited(save, 1)) << "the save did not fail:\n" << save.Calls();
+        EXPECT_TRUE(std::any_of(save.calls.begin(), save.calls.end(),
+                                [](const auto& call) { return call.ends_with("(INJECTED)"); }))
+            << "nothing was refused:\n"
+            << save.Calls();
+        EXPECT_EQ(ReadBytes(Path("list.txt")), "old\r\n");
+        EXPECT_EQ(Status(Path("list.txt")).st_ino, inode);
+        EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"list.txt"});
+    }
+}
+
+// Whether someone who could not read the old file can read this one.
+bool ReadableByMore(const struct stat& file, const struct stat& old)
+{
+    const bool othersMayReadOld = old.st_mode & S_IROTH;
+    const bool groupMayReadOld = othersMayReadOld || ((old.st_mode & S_IRGRP) && file.st_gid == old.st_gid);
+    // The owner is the saving user, who could read the old file, or its own owner.
+    const bool ownerMayReadOld = file.st_uid == old.st_uid || file.st_uid == ::geteuid();
+    return ((file.st_mode & S_IROTH) && !othersMayReadOld) || ((file.st_mode & S_IRGRP) && !groupMayReadOld)
+           || ((file.st_mode & S_IRUSR) && !ownerMayReadOld);
+}
+
+// A save stopped at any step (the power cut, the program killed) leaves its
+// new file behind; until the save ends it must be no more readable than the
+// old file. Here strace kills the tool as it enters each step.
+TEST_F(FileIo, TheNewFileIsNeverReadableByMoreThanTheOldOne)
+{
+    const struct {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } files[] = {
+        {"the user's private file", 0, 0, 0600},
+        {"someone else's file, readable by their group", 1234, 5678, 0640},
+    };
+    const char* steps[] = {"fchown", "write", "fsync"};
+    for (const auto& file : files) {
+        for (const char* step : steps) {
+            SCOPED_TRACE(std::string(file.name) + ", stopped at " + step);
+            WriteBytes(Path("list.txt"), "old\r\n");
+            ASSERT_EQ(::chown(Native(Path("list.txt")).c_str(), file.owner, file.group), 0);
+            ASSERT_EQ(::chmod(Native(Path("list.txt")).c_str(), file.mode), 0);
+            const struct stat old = Status(Path("list.txt"));
+
+            const TracedSave save = SaveUnderStrace(
+                Path("list.txt"), "new\r\n",
+                {"-e", "trace="s + step, "-e", "inject="s + step + ":signal=SIGKILL"});
+
+            ASSERT_TRUE(WIFSIGNALED(save.status) && WTERMSIG(save.status) == SIGKILL)
+                << "the save was not stopped:\n" << save.Calls();
+            EXPECT_EQ(ReadBytes(Path("list.txt")), "old\r\n");
+            QStringList left = testing_support::Entries(dir.path());
+            left.removeAll("list.txt");
+            ASSERT_EQ(left.size(), 1) << "no new file left behind";
+            const struct stat now = Status(Path(left.front()));
+            EXPECT_FALSE(ReadableByMore(now, old))
+                << left.front().toStdString() << " is " << std::oct << (now.st_mode & 07777) << " " << std::dec
+                << now.st_uid << ":" << now.st_gid;
+            ASSERT_TRUE(QFile::remove(Path(left.front())));
+        }
     }
 }
 
