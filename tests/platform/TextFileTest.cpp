@@ -76,6 +76,9 @@ protected:
     QTemporaryDir dir;
 };
 
+// Files of other owners can be made by root only; CI runs these tests as root.
+constexpr const char* kNeedsRoot = "needs root, to give files to other owners";
+
 TEST_F(FileIo, ReadFailsOnAFileItMayNotRead)
 {
     WriteBytes(Path("secret"), "a\r\n");
@@ -91,6 +94,8 @@ TEST_F(FileIo, ReadFailsOnAFileItMayNotRead)
 // renamed onto the old name, so a new inode shows that path was taken.
 TEST_F(FileIo, AReplacedFileKeepsItsOwnerGroupAndMode)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNeedsRoot;
     struct Case {
         const char* name;
         uid_t owner;
@@ -224,6 +229,8 @@ TEST_F(FileIo, EveryNameOfAHardLinkedFileShowsTheNewBytes)
 // gets the file overwritten in place: same inode, same owner, group and mode.
 TEST_F(FileIo, AFileTheUserMayWriteButNotRemakeIsWrittenInPlace)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNeedsRoot;
     struct Case {
         const char* name;
         mode_t folderMode;
@@ -401,6 +408,8 @@ TEST_F(FileIo, AWriteThatDoesNotFitLeavesTheOldFileAsItWas)
 // would go, and nothing is made where the user may not make it.
 TEST_F(FileIo, WriteFailsWhereTheUserMayNotWrite)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNeedsRoot;
     struct Case {
         const char* name;
         const char* file;
@@ -616,11 +625,16 @@ TEST_F(FileIo, TheNewFileIsNeverReadableByMoreThanTheOldOne)
         gid_t group;
         mode_t mode;
     } files[] = {
-        {"the user's private file", 0, 0, 0600},
+        {"the user's private file", ::geteuid(), ::getegid(), 0600},
         {"someone else's file, readable by their group", 1234, 5678, 0640},
     };
     const char* steps[] = {"fchown", "write", "fsync"};
+    QString skipped;
     for (const auto& file : files) {
+        if (file.owner != ::geteuid() && ::geteuid() != 0) {
+            skipped += QString(file.name) + ": " + kNeedsRoot + ". ";
+            continue;
+        }
         for (const char* step : steps) {
             SCOPED_TRACE(std::string(file.name) + ", stopped at " + step);
             WriteBytes(Path("list.txt"), "old\r\n");
@@ -645,6 +659,8 @@ TEST_F(FileIo, TheNewFileIsNeverReadableByMoreThanTheOldOne)
             ASSERT_TRUE(QFile::remove(Path(left.front())));
         }
     }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
 }
 
 // Counts the rows the view asks to see.
