@@ -11,7 +11,7 @@ namespace platform::posix {
 
 struct MemorySources {
     std::string proc = "/proc";  // MemAvailable, the control groups, the memory in use
-    std::string sys = "/sys";    // the control groups' limits and charges
+    std::string sys = "/sys";  // the control groups' limits and charges
     // The soft limits of the address space and of the data segment; nothing
     // where there is none.
     std::optional<std::uint64_t> addressSpaceLimit;

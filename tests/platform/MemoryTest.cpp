@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
               {"proc/self/cgroup", Lines({"5:cpu,cpuacct:/", "4:memory:/a", "1:name=systemd:/a"})},
               {kV1 + "/a/memory.limit_in_bytes", Decimal(100 * kMiB)},
               {kV1 + "/a/memory.usage_in_bytes", Decimal(90 * kMiB)},
-              {kV1 + "/a/memory.stat", Lines({"cache 47185920", "inactive_file 1048576",
-                                              "total_inactive_file " + std::to_string(30 * kMiB)})}},
+              {kV1 + "/a/memory.stat",
+               Lines({"cache 47185920", "inactive_file 1048576", "total_inactive_file " + std::to_string(30 * kMiB)})}},
              {},
              {},
              40 * kMiB},
@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
 
         // Resource limits count what the process uses already.
         Case{"the address-space limit less VmSize",
-             {{"proc/meminfo", kPlenty}, {"proc/self/status", Lines({"VmPeak:\t  400000 kB", "VmSize:\t  307200 kB",
-                                                                     "VmData:\t  102400 kB"})}},
+             {{"proc/meminfo", kPlenty},
+              {"proc/self/status", Lines({"VmPeak:\t  400000 kB", "VmSize:\t  307200 kB", "VmData:\t  102400 kB"})}},
              1 * kGiB,
              {},
              1 * kGiB - 300 * kMiB},

@@ -446,9 +446,9 @@ TEST_F(FileIo, WriteFailsWhereTheUserMayNotWrite)
 
 // What strace saw of a save made by the save_file tool.
 struct TracedSave {
-    int status = -1;                 // strace's wait status: the tool's own
+    int status = -1;  // strace's wait status: the tool's own
     std::vector<std::string> calls;  // the traced calls, one line each, in order
-    std::string errors;              // what the tool and strace said
+    std::string errors;  // what the tool and strace said
     // For a failure message.
     std::string Calls() const
     {
@@ -537,7 +537,7 @@ std::string SyncedFile(const std::string& call)
     const auto open = call.find('<');
     const auto close = call.find(">)", open);
     return open == std::string::npos || close == std::string::npos ? std::string()
-                                                                    : call.substr(open + 1, close - open - 1);
+                                                                   : call.substr(open + 1, close - open - 1);
 }
 
 // The new bytes are on the disk before they take the file's name, and the
@@ -551,8 +551,8 @@ TEST_F(FileIo, TheNewFileIsSyncedBeforeItTakesTheNameAndTheFolderAfter)
         if (overAnOldFile)
             WriteBytes(Path("list.txt"), "old\r\n");
 
-        const TracedSave save
-            = SaveUnderStrace(Path("list.txt"), "new\r\n", {"-e", "trace=fsync,fdatasync,rename,renameat,renameat2"});
+        const TracedSave save = SaveUnderStrace(Path("list.txt"), "new\r\n",
+                                                {"-e", "trace=fsync,fdatasync,rename,renameat,renameat2"});
 
         ASSERT_TRUE(Exited(save, 0)) << save.Calls();
         EXPECT_EQ(ReadBytes(Path("list.txt")), "new\r\n");
@@ -561,10 +561,12 @@ TEST_F(FileIo, TheNewFileIsSyncedBeforeItTakesTheNameAndTheFolderAfter)
         });
         ASSERT_NE(rename, save.calls.end()) << "no rename onto the file:\n" << save.Calls();
         const std::string temporary = RenameNames(*rename).first;
-        EXPECT_TRUE(std::any_of(save.calls.begin(), rename, [&](const auto& call) { return SyncedFile(call) == temporary; }))
+        EXPECT_TRUE(
+            std::any_of(save.calls.begin(), rename, [&](const auto& call) { return SyncedFile(call) == temporary; }))
             << "the new file was not synced before the rename:\n"
             << save.Calls();
-        EXPECT_TRUE(std::any_of(rename, save.calls.end(), [&](const auto& call) { return SyncedFile(call) == Native(dir.path()); }))
+        EXPECT_TRUE(std::any_of(rename, save.calls.end(),
+                                [&](const auto& call) { return SyncedFile(call) == Native(dir.path()); }))
             << "the folder was not synced after the rename:\n"
             << save.Calls();
         ASSERT_TRUE(QFile::remove(Path("list.txt")));
@@ -589,8 +591,7 @@ TEST_F(FileIo, AStepTheSystemRefusesFailsTheSaveAndKeepsTheOldFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         const TracedSave save = SaveUnderStrace(
-            Path("list.txt"), "new\r\n",
-            {"-e", "trace="s + c.calls, "-e", "inject="s + c.calls + ":error=" + c.error});
+            Path("list.txt"), "new\r\n", {"-e", "trace="s + c.calls, "-e", "inject="s + c.calls + ":error=" + c.error});
 
         EXPECT_TRUE(Exited(save, 1)) << "the save did not fail:\n" << save.Calls();
         EXPECT_TRUE(std::any_of(save.calls.begin(), save.calls.end(),
@@ -643,11 +644,10 @@ TEST_F(FileIo, TheNewFileIsNeverReadableByMoreThanTheOldOne)
             const struct stat old = Status(Path("list.txt"));
 
             const TracedSave save = SaveUnderStrace(
-                Path("list.txt"), "new\r\n",
-                {"-e", "trace="s + step, "-e", "inject="s + step + ":signal=SIGKILL"});
+                Path("list.txt"), "new\r\n", {"-e", "trace="s + step, "-e", "inject="s + step + ":signal=SIGKILL"});
 
-            ASSERT_TRUE(WIFSIGNALED(save.status) && WTERMSIG(save.status) == SIGKILL)
-                << "the save was not stopped:\n" << save.Calls();
+            ASSERT_TRUE(WIFSIGNALED(save.status) && WTERMSIG(save.status) == SIGKILL) << "the save was not stopped:\n"
+                                                                                      << save.Calls();
             EXPECT_EQ(ReadBytes(Path("list.txt")), "old\r\n");
             QStringList left = testing_support::Entries(dir.path());
             left.removeAll("list.txt");
