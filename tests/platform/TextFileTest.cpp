@@ -590,8 +590,11 @@ TEST_F(FileIo, AStepTheSystemRefusesFailsTheSaveAndKeepsTheOldFile)
     const ino_t inode = Status(Path("list.txt")).st_ino;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
+        // The first such call is the save's own; the sanitizers' runtime
+        // makes later ones of its own (writes to a pipe, to report).
         const TracedSave save = SaveUnderStrace(
-            Path("list.txt"), "new\r\n", {"-e", "trace="s + c.calls, "-e", "inject="s + c.calls + ":error=" + c.error});
+            Path("list.txt"), "new\r\n",
+            {"-e", "trace="s + c.calls, "-e", "inject="s + c.calls + ":error=" + c.error + ":when=1"});
 
         EXPECT_TRUE(Exited(save, 1)) << "the save did not fail:\n" << save.Calls();
         EXPECT_TRUE(std::any_of(save.calls.begin(), save.calls.end(),
