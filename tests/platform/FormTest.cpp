@@ -53,10 +53,11 @@ TEST(Form, TabVisitsTheControlsInTheirTabOrder)
     auto* second = new TEdit(&form);
     second->SetBounds(8, 30, 100, 20);
     second->SetText("name");
-    first->SetTabOrder(0);
-    off->SetTabOrder(1);
+    // Given in another order again.
     second->SetTabOrder(2);
     third->SetTabOrder(3);
+    first->SetTabOrder(0);
+    off->SetTabOrder(1);
     form.DoCreate();
     driver::Show(form);
 
