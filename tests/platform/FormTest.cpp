@@ -53,10 +53,11 @@ TEST(Form, TabVisitsTheControlsInTheirTabOrder)
     auto* second = new TEdit(&form);
     second->SetBounds(8, 30, 100, 20);
     second->SetText("name");
-    // Given in another order again.
+    // Given in another order again, and not one the keyboard's round would
+    // make either.
     second->SetTabOrder(2);
-    third->SetTabOrder(3);
     first->SetTabOrder(0);
+    third->SetTabOrder(3);
     off->SetTabOrder(1);
     form.DoCreate();
     driver::Show(form);
