@@ -63,7 +63,7 @@ bool HandlerRunning()
 
 void CatchUp()
 {
-    if (!HandlerRunning() && Current().due)
+    if (Current().due)
         Current().due();
 }
 

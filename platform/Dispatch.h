@@ -13,9 +13,7 @@ namespace platform::dispatch {
 // Runs a handler. Nothing it throws crosses into the window system.
 void Run(const std::function<void()>& handler);
 
-// As Run, for a handler of user input: the due work runs first. Inside a
-// running handler (one that lets pending events run) nothing due runs: the
-// handler sees the state it is making.
+// As Run, for a handler of user input: the due work runs first.
 void RunInput(const std::function<void()>& handler);
 
 // Whether a handler is running now. A handler that has a modal box or dialog
@@ -25,7 +23,8 @@ bool HandlerRunning();
 
 // For whoever reads what a window shows from outside the handlers (a screen
 // reader, the first paint of a window coming back into view): runs the due
-// work, unless a handler is running.
+// work. The work itself does nothing inside a running handler (one that lets
+// pending events run): that handler sees the state it is making.
 void CatchUp();
 
 // While it lives, the running handler waits for a modal box or dialog.
@@ -45,7 +44,8 @@ private:
 using ExceptionDisplay = std::function<void(const std::exception&)>;
 ExceptionDisplay SetExceptionDisplay(ExceptionDisplay display);
 
-// The work that is due before input: the timers' due ticks.
+// The work that is due before input: the timers' due ticks, which never run
+// inside a running handler.
 using DueWork = void (*)();
 void SetDueWork(DueWork work);
 

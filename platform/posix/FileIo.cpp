@@ -1,6 +1,7 @@
 #include "platform/FileIo.h"
 
 #include "platform/Exception.h"
+#include "platform/posix/Descriptor.h"
 #include "platform/posix/FileSave.h"
 
 #include <cerrno>
@@ -16,29 +17,16 @@ namespace {
     throw Exception(what + ": " + fileName);
 }
 
-// Closes the descriptor however the read ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { ::close(fd_); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 std::string ReadRegularFile(const std::string& fileName, std::uint64_t memoryLimit)
 {
     // Opened without blocking and checked on the open descriptor itself, so a
     // FIFO cannot freeze the window and nothing can be swapped in between.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const posix::Descriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.Valid())
         Fail("cannot open", fileName);
-    const Descriptor file(fd);
+    const int fd = file.Get();
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         Fail("not a regular file", fileName);

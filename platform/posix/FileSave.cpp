@@ -1,10 +1,12 @@
 #include "platform/posix/FileSave.h"
 
 #include "platform/Exception.h"
+#include "platform/posix/Descriptor.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <utility>
@@ -52,27 +54,6 @@ std::string NameOf(const std::string& path)
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-// An open file descriptor, closed when this goes. Close() reports what a
-// delayed write error says, which the destructor cannot.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    bool Valid() const { return fd_ >= 0; }
-    int Get() const { return fd_; }
-    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
 
 // --- Where the records go -------------------------------------------------
 
@@ -202,8 +183,9 @@ public:
             for (int i = 0; i < 8; ++i)
                 path += kLetters[pick(random)];
             // The umask applies to the mode, as it would to the target itself.
-            fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-            if (fd_ >= 0) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                fd_.emplace(fd);
                 path_ = std::move(path);
                 return;
             }
@@ -214,8 +196,7 @@ public:
     }
     ~TemporaryFile()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        fd_.reset();
         if (!path_.empty())
             ::unlink(path_.c_str());
     }
@@ -224,10 +205,10 @@ public:
 
     bool Created() const { return !path_.empty(); }
     int Error() const { return error_; }
-    int Get() const { return fd_; }
+    int Get() const { return fd_->Get(); }
     const std::string& Path() const { return path_; }
 
-    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+    bool Close() { return fd_->Close(); }
 
     bool RenameOnto(const std::string& target)
     {
@@ -238,7 +219,7 @@ public:
     }
 
 private:
-    int fd_ = -1;
+    std::optional<Descriptor> fd_;
     int error_ = 0;
     std::string path_;
 };

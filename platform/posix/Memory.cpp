@@ -1,15 +1,14 @@
 #include "platform/Memory.h"
+#include "platform/posix/Memory.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#ifndef _WIN32
 #include <sys/resource.h>
-#endif
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
 using Bytes = std::optional<std::uint64_t>;
@@ -74,9 +73,10 @@ Bytes GroupHeadroom(const std::string& root, std::string path, const char* limit
     }
 }
 
-Bytes ControlGroupHeadroom()
+Bytes ControlGroupHeadroom(const MemorySources& sources)
 {
-    std::ifstream in("/proc/self/cgroup");
+    const std::string groups = sources.sys + "/fs/cgroup";
+    std::ifstream in(sources.proc + "/self/cgroup");
     std::string line;
     Bytes least;
     while (std::getline(in, line)) {
@@ -91,39 +91,61 @@ Bytes ControlGroupHeadroom()
         if (path == "/")
             path.clear();
         if (controllers.empty()) {
-            for (const char* root : {"/sys/fs/cgroup", "/sys/fs/cgroup/unified"})
+            // Version 2: mounted on its own, or beside version 1 under "unified".
+            for (const std::string& root : {groups, groups + "/unified"})
                 least = Least(least, GroupHeadroom(root, path, "memory.max", "memory.current", "inactive_file"));
         } else if (("," + controllers + ",").find(",memory,") != std::string::npos) {
-            least = Least(least, GroupHeadroom("/sys/fs/cgroup/memory", path, "memory.limit_in_bytes",
+            least = Least(least, GroupHeadroom(groups + "/memory", path, "memory.limit_in_bytes",
                                                "memory.usage_in_bytes", "total_inactive_file"));
         }
     }
     return least;
 }
 
-#ifndef _WIN32
-// What a resource limit leaves of it, given how much of it is in use.
-Bytes LimitHeadroom(int resource, const char* usedField)
+Bytes SoftLimit(int resource)
 {
     rlimit limit{};
     if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return std::nullopt;
-    const std::uint64_t used = Field("/proc/self/status", usedField, 1024).value_or(0);
-    return limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+    return limit.rlim_cur;
 }
-#endif
+
+// What a resource limit leaves, given how much of it the process uses
+// already (the field of /proc/self/status that counts it).
+Bytes LimitHeadroom(Bytes limit, const MemorySources& sources, const char* usedField)
+{
+    if (!limit)
+        return std::nullopt;
+    const std::uint64_t used = Field(sources.proc + "/self/status", usedField, 1024).value_or(0);
+    return *limit > used ? *limit - used : 0;
+}
 
 }  // namespace
 
+MemorySources ProcessMemorySources()
+{
+    MemorySources sources;
+    sources.addressSpaceLimit = SoftLimit(RLIMIT_AS);
+    sources.dataLimit = SoftLimit(RLIMIT_DATA);
+    return sources;
+}
+
+std::optional<std::uint64_t> AvailableMemory(const MemorySources& sources)
+{
+    Bytes least = Field(sources.proc + "/meminfo", "MemAvailable:", 1024);
+    least = Least(least, ControlGroupHeadroom(sources));
+    least = Least(least, LimitHeadroom(sources.addressSpaceLimit, sources, "VmSize:"));
+    least = Least(least, LimitHeadroom(sources.dataLimit, sources, "VmData:"));
+    return least;
+}
+
+}  // namespace platform::posix
+
+namespace platform {
+
 std::optional<std::uint64_t> AvailableMemory()
 {
-    Bytes least = Field("/proc/meminfo", "MemAvailable:", 1024);
-    least = Least(least, ControlGroupHeadroom());
-#ifndef _WIN32
-    least = Least(least, LimitHeadroom(RLIMIT_AS, "VmSize:"));
-    least = Least(least, LimitHeadroom(RLIMIT_DATA, "VmData:"));
-#endif
-    return least;
+    return posix::AvailableMemory(posix::ProcessMemorySources());
 }
 
 }  // namespace platform

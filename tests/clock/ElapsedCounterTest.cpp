@@ -49,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AdvanceCase{"the last millisecond before the cap", {99, 59, 59, 998}, 1, {99, 59, 59, 999}},
                       AdvanceCase{"the cap holds", {99, 59, 59, 999}, 1, {99, 59, 59, 999}},
                       AdvanceCase{"a jump past the cap stops at it", {98, 0, 0, 0}, 5 * kHour, {99, 59, 59, 999}},
-                      AdvanceCase{"the largest delta", {0, 0, 0, 0}, UINT32_MAX, {99, 59, 59, 999}}));
+                      AdvanceCase{"the largest delta", {0, 0, 0, 0}, UINT32_MAX, {99, 59, 59, 999}},
+                      AdvanceCase{
+                          "the largest delta onto a running time", {0, 0, 0, 1}, UINT32_MAX, {99, 59, 59, 999}}));
 
 struct FormatCase {
     ElapsedTime time;

@@ -58,7 +58,8 @@ TEST(FileDialog, GivesTheNameConfirmedAndKeepsItsOwnOnCancel)
 
 TEST(FileDialog, FiltersArePairsOfANameAndItsPatterns)
 {
-    const auto filters = platform::ParseFilter(u"Text (*.txt)|*.txt;*.log|All|*.*|no pattern");
+    // A name whose pattern is empty or missing offers nothing to choose.
+    const auto filters = platform::ParseFilter(u"Text (*.txt)|*.txt;*.log|Empty||All|*.*|no pattern");
     ASSERT_EQ(filters.size(), 2u);
     EXPECT_TRUE(filters[0].name == u"Text (*.txt)");
     EXPECT_TRUE(filters[0].patterns == (std::vector<std::u16string>{u"*.txt", u"*.log"}));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -306,6 +307,29 @@ TEST(FileIo, ASavedFileStaysTheSameFile)
     EXPECT_EQ(ReadBytes(folder.Path("one.txt")), "new\r\n");
     EXPECT_EQ(ReadBytes(folder.Path("two.txt")), "new\r\n");
     EXPECT_EQ(folder.Entries(), (std::set<std::string>{"hidden.txt", "one.txt", "two.txt"}));
+}
+
+// A replace that fails halfway: the old file has been moved aside to the
+// backup name and the new one cannot take its place. The old file goes back
+// under its name. Nothing on Windows makes that step fail on demand, so
+// tests/platform/replace_halfway.sh runs this test under wine with wine's
+// server stopped by strace as it moves the old file aside, and the new file
+// taken away meanwhile, as another program could; it names the folder.
+TEST(FileIo, AReplaceThatFailsHalfwayPutsTheOldFileBack)
+{
+    const char* folder = std::getenv("KETRALUNE_HALFWAY_FOLDER");
+    if (folder == nullptr)
+        GTEST_SKIP() << "run by tests/platform/replace_halfway.sh, which makes the replace fail halfway";
+    const fs::path file = fs::path(folder) / "list.txt";
+    WriteBytes(file, "old\r\n");
+
+    EXPECT_THROW(platform::SaveFile(file.string(), "new\r\n"), Exception);
+
+    EXPECT_EQ(ReadBytes(file), "old\r\n");
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"list.txt"});
 }
 
 // Names are the system's narrow text, code page 932 on a Japanese Windows,

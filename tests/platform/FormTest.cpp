@@ -53,10 +53,12 @@ TEST(Form, TabVisitsTheControlsInTheirTabOrder)
     auto* second = new TEdit(&form);
     second->SetBounds(8, 30, 100, 20);
     second->SetText("name");
-    first->SetTabOrder(0);
-    off->SetTabOrder(1);
+    // Given in another order again, and not one the keyboard's round would
+    // make either.
     second->SetTabOrder(2);
+    first->SetTabOrder(0);
     third->SetTabOrder(3);
+    off->SetTabOrder(1);
     form.DoCreate();
     driver::Show(form);
 

@@ -10,14 +10,20 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include <linux/capability.h>
+#include <spawn.h>
 #include <sys/xattr.h>
 
 namespace {
@@ -70,6 +76,9 @@ protected:
     QTemporaryDir dir;
 };
 
+// Files of other owners can be made by root only; CI runs these tests as root.
+constexpr const char* kNeedsRoot = "needs root, to give files to other owners";
+
 TEST_F(FileIo, ReadFailsOnAFileItMayNotRead)
 {
     WriteBytes(Path("secret"), "a\r\n");
@@ -85,6 +94,8 @@ TEST_F(FileIo, ReadFailsOnAFileItMayNotRead)
 // renamed onto the old name, so a new inode shows that path was taken.
 TEST_F(FileIo, AReplacedFileKeepsItsOwnerGroupAndMode)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNeedsRoot;
     struct Case {
         const char* name;
         uid_t owner;
@@ -116,6 +127,75 @@ TEST_F(FileIo, AReplacedFileKeepsItsOwnerGroupAndMode)
     }
 }
 
+// A write to a file takes away what could give its reader more rights: its
+// capabilities, whoever writes, and its set-user-ID and set-group-ID bits,
+// unless root writes. The new file gets them after its bytes, so that the
+// saved file keeps them.
+TEST_F(FileIo, WhatAWriteTakesAwayIsGivenToTheNewFileAfterItsBytes)
+{
+    // Version 2, CAP_NET_BIND_SERVICE permitted and effective.
+    vfs_cap_data data{};
+    data.magic_etc = VFS_CAP_REVISION_2 | VFS_CAP_FLAGS_EFFECTIVE;
+    data.data[0].permitted = 1u << CAP_NET_BIND_SERVICE;
+    const std::string capability(reinterpret_cast<const char*>(&data), sizeof data);
+    struct Case {
+        const char* name;
+        bool byTheUser;  // else by root
+        mode_t mode;
+        bool hasCapability;
+    };
+    const Case cases[] = {
+        {"the user's own set-user-ID and set-group-ID file, saved by that user", true, 06750, false},
+        {"a program with a capability, saved by root", false, 0755, true},
+    };
+    const bool root = ::geteuid() == 0;
+    // Reachable and writable for the user the first case takes on.
+    ASSERT_EQ(::chmod(Native(dir.path()).c_str(), 0755), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(::chmod(Native(Path("folder")).c_str(), 0777), 0);
+    const std::string file = Native(Path("folder/list.txt"));
+    QString skipped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.hasCapability && !root) {
+            skipped += QString(c.name) + ": giving a file a capability needs root. ";
+            continue;
+        }
+        WriteBytes(Path("folder/list.txt"), std::string(1000, 'o'));
+        if (c.byTheUser && root) {
+            // The user that Unprivileged takes on, in root's group, which is
+            // the group its files are made with.
+            ASSERT_EQ(::chown(file.c_str(), 65534, 0), 0);
+        }
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (c.hasCapability) {
+            ASSERT_EQ(::setxattr(file.c_str(), "security.capability", capability.data(), capability.size(), 0), 0)
+                << std::strerror(errno);
+        }
+        const struct stat was = Status(Path("folder/list.txt"));
+        if (c.byTheUser) {
+            testing_support::Unprivileged user;
+            EXPECT_NO_THROW(platform::SaveFile(file, "new\r\n"));
+        } else {
+            EXPECT_NO_THROW(platform::SaveFile(file, "new\r\n"));
+        }
+
+        EXPECT_EQ(ReadBytes(Path("folder/list.txt")), "new\r\n");
+        const struct stat now = Status(Path("folder/list.txt"));
+        EXPECT_NE(now.st_ino, was.st_ino) << "not replaced";
+        EXPECT_EQ(now.st_mode & 07777, c.mode);
+        EXPECT_EQ(now.st_uid, was.st_uid);
+        EXPECT_EQ(now.st_gid, was.st_gid);
+        if (c.hasCapability) {
+            EXPECT_TRUE(Attribute(file, "security.capability") == capability);
+        }
+        EXPECT_EQ(testing_support::Entries(Path("folder")), QStringList{"list.txt"});
+        ASSERT_TRUE(QFile::remove(Path("folder/list.txt")));
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+}
+
 TEST_F(FileIo, ANewFileGetsTheModeTheUmaskLeaves)
 {
     const mode_t previous = ::umask(027);
@@ -127,23 +207,30 @@ TEST_F(FileIo, ANewFileGetsTheModeTheUmaskLeaves)
     EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"new.txt"});
 }
 
+// An empty list too, which has no space to claim.
 TEST_F(FileIo, EveryNameOfAHardLinkedFileShowsTheNewBytes)
 {
-    WriteBytes(Path("list.txt"), "old\r\n");
-    ASSERT_EQ(::link(Native(Path("list.txt")).c_str(), Native(Path("other.txt")).c_str()), 0);
+    for (const std::string& saved : {"new\r\n"s, ""s}) {
+        SCOPED_TRACE(saved.empty() ? "an empty list" : "a record");
+        WriteBytes(Path("list.txt"), "old\r\n");
+        ASSERT_EQ(::link(Native(Path("list.txt")).c_str(), Native(Path("other.txt")).c_str()), 0);
 
-    platform::SaveFile(Native(Path("list.txt")), "new\r\n");
+        EXPECT_NO_THROW(platform::SaveFile(Native(Path("list.txt")), saved));
 
-    EXPECT_EQ(ReadBytes(Path("other.txt")), "new\r\n");
-    EXPECT_EQ(Status(Path("other.txt")).st_ino, Status(Path("list.txt")).st_ino);
-    EXPECT_EQ(Status(Path("list.txt")).st_nlink, 2u);
-    EXPECT_EQ(testing_support::Entries(dir.path()), (QStringList{"list.txt", "other.txt"}));
+        EXPECT_EQ(ReadBytes(Path("other.txt")), saved);
+        EXPECT_EQ(Status(Path("other.txt")).st_ino, Status(Path("list.txt")).st_ino);
+        EXPECT_EQ(Status(Path("list.txt")).st_nlink, 2u);
+        EXPECT_EQ(testing_support::Entries(dir.path()), (QStringList{"list.txt", "other.txt"}));
+        ASSERT_TRUE(QFile::remove(Path("other.txt")));
+    }
 }
 
 // A user who may write the file but could not make a new one just like it
 // gets the file overwritten in place: same inode, same owner, group and mode.
 TEST_F(FileIo, AFileTheUserMayWriteButNotRemakeIsWrittenInPlace)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNeedsRoot;
     struct Case {
         const char* name;
         mode_t folderMode;
@@ -155,6 +242,7 @@ TEST_F(FileIo, AFileTheUserMayWriteButNotRemakeIsWrittenInPlace)
     const Case cases[] = {
         // The user could make the new file but not give it to its owner.
         {"someone else's file", 0777, 1234, 5678, "old\r\n", std::string(100'000, 'n')},
+        {"an empty list over someone else's file", 0777, 1234, 5678, "old\r\n", ""},
         // The user may not make a new file beside it.
         {"in a folder the user may not write", 0555, 0, 0, std::string(100'000, 'o'), "short\r\n"},
     };
@@ -320,6 +408,8 @@ TEST_F(FileIo, AWriteThatDoesNotFitLeavesTheOldFileAsItWas)
 // would go, and nothing is made where the user may not make it.
 TEST_F(FileIo, WriteFailsWhereTheUserMayNotWrite)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNeedsRoot;
     struct Case {
         const char* name;
         const char* file;
@@ -350,6 +440,230 @@ TEST_F(FileIo, WriteFailsWhereTheUserMayNotWrite)
         EXPECT_EQ(Status(Path("locked/list.txt")).st_mode & 07777, c.mode);
         EXPECT_EQ(testing_support::Entries(Path("locked")), QStringList{"list.txt"});
     }
+}
+
+// --- One save in a process of its own, under strace -------------------------
+
+// What strace saw of a save made by the save_file tool.
+struct TracedSave {
+    int status = -1;  // strace's wait status: the tool's own
+    std::vector<std::string> calls;  // the traced calls, one line each, in order
+    std::string errors;  // what the tool and strace said
+    // For a failure message.
+    std::string Calls() const
+    {
+        std::string all;
+        for (const auto& call : calls)
+            all += call + "\n";
+        return all + errors;
+    }
+};
+
+// Saves bytes to file with the tool, under strace with the options given,
+// which choose the calls traced (with the files their descriptors stand for)
+// and those failed or stopped. The tool runs with the umask 022.
+TracedSave SaveUnderStrace(const QString& file, const std::string& bytes, const std::vector<std::string>& options)
+{
+    QTemporaryDir traceDir;
+    const std::string traceFile = Native(traceDir.filePath("trace"));
+    const std::string errorFile = Native(traceDir.filePath("errors"));
+    std::vector<std::string> arguments = {"strace", "-qq", "-y", "-o", traceFile};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), {"--", KETRALUNE_SAVE_FILE, Native(file), bytes});
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    // LeakSanitizer's check at exit stops the process with ptrace, which a
+    // traced process cannot take: without it the sanitizer build's tool
+    // would fail every save.
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        if (!std::string_view(*variable).starts_with("ASAN_OPTIONS="))
+            environment.emplace_back(*variable);
+    }
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment.push_back("ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "")
+                          + "detect_leaks=0");
+    std::vector<char*> envp;
+    for (auto& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    TracedSave save;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const mode_t umask = ::umask(022);
+    pid_t child = -1;
+    const int error = ::posix_spawnp(&child, "strace", &actions, nullptr, argv.data(), envp.data());
+    ::umask(umask);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        ADD_FAILURE() << "cannot run strace (scripts/setup installs it): " << std::strerror(error);
+        return save;
+    }
+    while (::waitpid(child, &save.status, 0) < 0 && errno == EINTR) {
+    }
+    std::ifstream trace(traceFile);
+    for (std::string line; std::getline(trace, line);)
+        save.calls.push_back(line);
+    save.errors = ReadBytes(QString::fromStdString(errorFile));
+    return save;
+}
+
+bool Exited(const TracedSave& save, int code)
+{
+    return WIFEXITED(save.status) && WEXITSTATUS(save.status) == code;
+}
+
+// "rename(\"from\", \"to\") = 0": the two names.
+std::pair<std::string, std::string> RenameNames(const std::string& call)
+{
+    const auto quoted = [&call](size_t from) {
+        const auto open = call.find('"', from);
+        const auto close = call.find('"', open + 1);
+        return std::pair{call.substr(open + 1, close - open - 1), close + 1};
+    };
+    const auto [from, next] = quoted(0);
+    return {from, quoted(next).first};
+}
+
+// "fsync(4</a/b>) = 0": the file the descriptor stands for, when it is synced.
+std::string SyncedFile(const std::string& call)
+{
+    if (!call.starts_with("fsync(") && !call.starts_with("fdatasync("))
+        return {};
+    const auto open = call.find('<');
+    const auto close = call.find(">)", open);
+    return open == std::string::npos || close == std::string::npos ? std::string()
+                                                                   : call.substr(open + 1, close - open - 1);
+}
+
+// The new bytes are on the disk before they take the file's name, and the
+// name is on the disk once taken: a crash at any moment leaves the old file
+// or the new one, whole.
+TEST_F(FileIo, TheNewFileIsSyncedBeforeItTakesTheNameAndTheFolderAfter)
+{
+    const std::string target = Native(Path("list.txt"));
+    for (const bool overAnOldFile : {false, true}) {
+        SCOPED_TRACE(overAnOldFile ? "over an old file" : "a new file");
+        if (overAnOldFile)
+            WriteBytes(Path("list.txt"), "old\r\n");
+
+        const TracedSave save = SaveUnderStrace(Path("list.txt"), "new\r\n",
+                                                {"-e", "trace=fsync,fdatasync,rename,renameat,renameat2"});
+
+        ASSERT_TRUE(Exited(save, 0)) << save.Calls();
+        EXPECT_EQ(ReadBytes(Path("list.txt")), "new\r\n");
+        const auto rename = std::find_if(save.calls.begin(), save.calls.end(), [&](const std::string& call) {
+            return call.starts_with("rename") && RenameNames(call).second == target;
+        });
+        ASSERT_NE(rename, save.calls.end()) << "no rename onto the file:\n" << save.Calls();
+        const std::string temporary = RenameNames(*rename).first;
+        EXPECT_TRUE(
+            std::any_of(save.calls.begin(), rename, [&](const auto& call) { return SyncedFile(call) == temporary; }))
+            << "the new file was not synced before the rename:\n"
+            << save.Calls();
+        EXPECT_TRUE(std::any_of(rename, save.calls.end(),
+                                [&](const auto& call) { return SyncedFile(call) == Native(dir.path()); }))
+            << "the folder was not synced after the rename:\n"
+            << save.Calls();
+        ASSERT_TRUE(QFile::remove(Path("list.txt")));
+    }
+}
+
+// A step of the save that the system refuses fails the save, and the old
+// file stays the same file with the same bytes.
+TEST_F(FileIo, AStepTheSystemRefusesFailsTheSaveAndKeepsTheOldFile)
+{
+    const struct {
+        const char* step;
+        const char* calls;
+        const char* error;
+    } cases[] = {
+        {"a write of the new file", "write", "ENOSPC"},
+        {"the new file's sync", "fsync,fdatasync", "EIO"},
+        {"the rename", "rename,renameat,renameat2", "EIO"},
+    };
+    WriteBytes(Path("list.txt"), "old\r\n");
+    const ino_t inode = Status(Path("list.txt")).st_ino;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        // The first such call is the save's own; the sanitizers' runtime
+        // makes later ones of its own (writes to a pipe, to report).
+        const TracedSave save = SaveUnderStrace(
+            Path("list.txt"), "new\r\n",
+            {"-e", "trace="s + c.calls, "-e", "inject="s + c.calls + ":error=" + c.error + ":when=1"});
+
+        EXPECT_TRUE(Exited(save, 1)) << "the save did not fail:\n" << save.Calls();
+        EXPECT_TRUE(std::any_of(save.calls.begin(), save.calls.end(),
+                                [](const auto& call) { return call.ends_with("(INJECTED)"); }))
+            << "nothing was refused:\n"
+            << save.Calls();
+        EXPECT_EQ(ReadBytes(Path("list.txt")), "old\r\n");
+        EXPECT_EQ(Status(Path("list.txt")).st_ino, inode);
+        EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"list.txt"});
+    }
+}
+
+// Whether someone who could not read the old file can read this one.
+bool ReadableByMore(const struct stat& file, const struct stat& old)
+{
+    const bool othersMayReadOld = old.st_mode & S_IROTH;
+    const bool groupMayReadOld = othersMayReadOld || ((old.st_mode & S_IRGRP) && file.st_gid == old.st_gid);
+    // The owner is the saving user, who could read the old file, or its own owner.
+    const bool ownerMayReadOld = file.st_uid == old.st_uid || file.st_uid == ::geteuid();
+    return ((file.st_mode & S_IROTH) && !othersMayReadOld) || ((file.st_mode & S_IRGRP) && !groupMayReadOld)
+           || ((file.st_mode & S_IRUSR) && !ownerMayReadOld);
+}
+
+// A save stopped at any step (the power cut, the program killed) leaves its
+// new file behind; until the save ends it must be no more readable than the
+// old file. Here strace kills the tool as it enters each step.
+TEST_F(FileIo, TheNewFileIsNeverReadableByMoreThanTheOldOne)
+{
+    const struct {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } files[] = {
+        {"the user's private file", ::geteuid(), ::getegid(), 0600},
+        {"someone else's file, readable by their group", 1234, 5678, 0640},
+    };
+    const char* steps[] = {"fchown", "write", "fsync"};
+    QString skipped;
+    for (const auto& file : files) {
+        if (file.owner != ::geteuid() && ::geteuid() != 0) {
+            skipped += QString(file.name) + ": " + kNeedsRoot + ". ";
+            continue;
+        }
+        for (const char* step : steps) {
+            SCOPED_TRACE(std::string(file.name) + ", stopped at " + step);
+            WriteBytes(Path("list.txt"), "old\r\n");
+            ASSERT_EQ(::chown(Native(Path("list.txt")).c_str(), file.owner, file.group), 0);
+            ASSERT_EQ(::chmod(Native(Path("list.txt")).c_str(), file.mode), 0);
+            const struct stat old = Status(Path("list.txt"));
+
+            const TracedSave save = SaveUnderStrace(
+                Path("list.txt"), "new\r\n", {"-e", "trace="s + step, "-e", "inject="s + step + ":signal=SIGKILL"});
+
+            ASSERT_TRUE(WIFSIGNALED(save.status) && WTERMSIG(save.status) == SIGKILL) << "the save was not stopped:\n"
+                                                                                      << save.Calls();
+            EXPECT_EQ(ReadBytes(Path("list.txt")), "old\r\n");
+            QStringList left = testing_support::Entries(dir.path());
+            left.removeAll("list.txt");
+            ASSERT_EQ(left.size(), 1) << "no new file left behind";
+            const struct stat now = Status(Path(left.front()));
+            EXPECT_FALSE(ReadableByMore(now, old))
+                << left.front().toStdString() << " is " << std::oct << (now.st_mode & 07777) << " " << std::dec
+                << now.st_uid << ":" << now.st_gid;
+            ASSERT_TRUE(QFile::remove(Path(left.front())));
+        }
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
 }
 
 // Counts the rows the view asks to see.

@@ -14,8 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -123,37 +127,57 @@ TEST_F(RecordFileFailure, LoadShowsLoadingFailed)
 // killed, and the unsaved records with it.
 TEST_F(RecordFile, AFileTooBigForTheMemoryThereIsIsRefusedAndTheListStays)
 {
-    testing_support::MemoryGroup group(96 << 20);
-    if (!group.Ready())
-        GTEST_SKIP() << "cannot make a memory control group here (needs root and cgroup v1)";
-    // Bigger than the limit; within it as bytes but not once split into
-    // lines; and a file that fits.
+    // What the child may take on top of what it holds when the load starts.
+    constexpr std::uint64_t kRoom = 160 << 20;
+    // Bigger than the room; within it as bytes but not once split into
+    // lines; within it, but leaving the window less than the 32 MB that the
+    // load keeps free for it; and a file that fits.
     WriteBytes(Path("huge.txt"), "00:00:01:000 lap\r\n");
     ASSERT_TRUE(QFile::resize(Path("huge.txt"), qint64{256} << 20));
     std::string shortLines;
     for (int i = 0; i < (12 << 20); ++i)
         shortLines += "a\n";
     WriteBytes(Path("short-lines.txt"), shortLines);
+    // 72 MB of text that becomes 73 MB of lines: 145 MB while loading.
+    const std::string longLine = "00:00:01:000 " + std::string(4081, 'x') + "\r\n";
+    std::string longLines;
+    for (int i = 0; i < 18'432; ++i)
+        longLines += longLine;
+    WriteBytes(Path("long-lines.txt"), longLines);
     std::string records;
     for (int i = 0; i < 30'000; ++i)
         records += "00:00:01:000 lap " + std::to_string(i) + "\r\n";
     WriteBytes(Path("fits.txt"), records);
+    WriteBytes(Path("one.txt"), "00:00:01:000 one\r\n");
 
     const struct {
         const char* file;
         int loaded;  // records after the load; 0 when refused
-    } cases[] = {{"huge.txt", 0}, {"short-lines.txt", 0}, {"fits.txt", 30'000}};
-    Have({"00:00:01:000 a", "00:00:02:000 b"}, kAll);
+    } cases[] = {{"huge.txt", 0}, {"short-lines.txt", 0}, {"long-lines.txt", 0}, {"fits.txt", 30'000}};
+    const std::vector<std::string> kept = {"00:00:01:000 a", "00:00:02:000 b"};
+    Have(kept, kAll);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        // In a child of its own, so that only the child's load counts against
-        // the limit, and a failure kills only the child.
+        // In a child of its own, so that only the child is limited, and a
+        // failure ends only the child.
         const int status = testing_support::InChild([&] {
-            if (!group.Join())
+            // The dialog and the list at work once, so that the room is what
+            // the load itself has.
+            Load(Path("one.txt"));
+            form->ListBox1->Items().Assign(kept);
+            std::ifstream status("/proc/self/status");
+            std::string field;
+            std::uint64_t kilobytes = 0;
+            while (status >> field && field != "VmSize:") {
+            }
+            rlimit limit{};
+            if (!(status >> kilobytes) || ::getrlimit(RLIMIT_AS, &limit) != 0)
+                return 2;
+            limit.rlim_cur = kilobytes * 1024 + kRoom;
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
                 return 2;
             Load(Path(c.file));
-            const bool refused = answers.Texts() == std::vector<std::string>{"loading failed"}
-                                 && Records() == std::vector<std::string>{"00:00:01:000 a", "00:00:02:000 b"};
+            const bool refused = answers.Texts() == std::vector<std::string>{"loading failed"} && Records() == kept;
             const bool loaded = answers.Boxes().empty() && form->ListBox1->Items().Count() == c.loaded;
             return (c.loaded ? loaded : refused) ? 0 : 1;
         });

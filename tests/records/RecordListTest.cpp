@@ -62,6 +62,7 @@ TEST(RecordEntry, NamesAreComparedWholeAndByteForByte)
         // A name never is empty when a record is added; an empty name is
         // what a short line has.
         {{"00:00:01:000 a", "00:00:01:000"}, "", true},
+        {{"00:00:01:000 a", "00:00:01:000 "}, "", true},  // the prefix and nothing after it
         {{"00:00:01:000 a"}, "", false},
     };
     for (const auto& c : cases)

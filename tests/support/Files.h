@@ -126,52 +126,6 @@ public:
     {}
 };
 
-// A memory control group of its own with a limit, for a child process to
-// join: there the kernel's out-of-memory killer stops the child once the
-// limit is reached, as it stops a program on a machine short of memory.
-// Needs root and the memory controller of control groups v1.
-class MemoryGroup {
-public:
-    explicit MemoryGroup(std::uint64_t limit)
-    {
-        std::ifstream groups("/proc/self/cgroup");
-        std::string line;
-        while (std::getline(groups, line)) {
-            const auto first = line.find(':');
-            const auto second = line.find(':', first + 1);
-            if (second == std::string::npos || line.substr(first + 1, second - first - 1) != "memory")
-                continue;
-            std::string parent = "/sys/fs/cgroup/memory" + line.substr(second + 1);
-            folder_ = parent + (parent.ends_with('/') ? "" : "/") + "ketralune-test-" + std::to_string(::getpid());
-        }
-        ready_ = !folder_.empty() && ::mkdir(folder_.c_str(), 0755) == 0
-                 && Write("memory.limit_in_bytes", std::to_string(limit));
-    }
-    ~MemoryGroup()
-    {
-        if (!folder_.empty())
-            ::rmdir(folder_.c_str());
-    }
-    MemoryGroup(const MemoryGroup&) = delete;
-    MemoryGroup& operator=(const MemoryGroup&) = delete;
-
-    bool Ready() const { return ready_; }
-    // Moves the calling process into the group.
-    bool Join() { return Write("cgroup.procs", std::to_string(::getpid())); }
-
-private:
-    bool Write(const char* name, const std::string& value)
-    {
-        std::ofstream out(folder_ + "/" + name);
-        out << value;
-        out.flush();
-        return static_cast<bool>(out);
-    }
-
-    std::string folder_;
-    bool ready_ = false;
-};
-
 // Runs work in a child process and gives its wait status.
 template <class Work>
 int InChild(Work work)

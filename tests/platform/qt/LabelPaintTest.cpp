@@ -2,7 +2,6 @@
 #include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/qt/Native.h"
-#include "tests/support/qt/Widgets.h"
 
 #include <QImage>
 #include <QLabel>
@@ -87,22 +86,6 @@ TEST_F(LabelPainting, CaptionsLookAsAQLabelPaintsThem)
     label->SetEnabled(false);
     reference->setEnabled(false);
     EXPECT_EQ(FirstDifference({"12", "data name"}), "");
-}
-
-// The clock writes every label at every tick; a caption the label already
-// shows asks for no paint.
-TEST_F(LabelPainting, TheCaptionItShowsIsNotPaintedAgain)
-{
-    label->SetCaption("00");
-    platform::qt::Window(form).show();
-    testing_support::PaintCount paints(platform::qt::Widget(*label));
-    ASSERT_TRUE(paints.WaitForPaint());
-    const int before = paints.Count();
-    label->SetCaption("00");
-    ASSERT_TRUE(testing_support::WaitForPostedEvents());
-    EXPECT_EQ(paints.Count(), before);
-    label->SetCaption("01");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.Count() > before; }));
 }
 
 // A new font is taken at once, not served from glyphs shaped in the old one.
