@@ -4,6 +4,7 @@
 // it got, one line each, UTF-8:
 //   outside_reader rows WINDOW   "count N", then "wide TEXT" for each row
 //   outside_reader name WINDOW   "name TEXT" of the control's client object
+//   outside_reader text WINDOW   "text TEXT", the window's text (WM_GETTEXT)
 // WINDOW is the window's handle in hexadecimal.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -43,6 +44,15 @@ int Rows(HWND list)
     return 0;
 }
 
+int Text(HWND window)
+{
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<size_t>(length < 0 ? 0 : length) + 1, L'\0');
+    const auto copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    std::printf("text %s\n", Utf8(text.data(), static_cast<size_t>(copied < 0 ? 0 : copied)).c_str());
+    return 0;
+}
+
 int Name(HWND window)
 {
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
@@ -72,14 +82,17 @@ int Name(HWND window)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: outside_reader rows|name WINDOW\n");
+        std::fprintf(stderr, "usage: outside_reader rows|name|text WINDOW\n");
         return 2;
     }
     auto* window = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::strtoull(argv[2], nullptr, 16)));
     if (!IsWindow(window))
         return 5;
     const std::string what = argv[1];
-    const int result = what == "rows" ? Rows(window) : what == "name" ? Name(window) : 2;
+    const int result = what == "rows"   ? Rows(window)
+                       : what == "name" ? Name(window)
+                       : what == "text" ? Text(window)
+                                        : 2;
     std::fflush(stdout);
     return result;
 }
