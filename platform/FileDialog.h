@@ -21,13 +21,13 @@ struct FileDialogRequest {
     std::u16string defaultExt;
     // Only an existing file in an existing folder can be confirmed.
     bool mustExist = false;
-    // Offered at first, in the system's encoding of file names; may be empty.
+    // Offered at first, as platform/FileIo.h takes file names; may be empty.
     std::string fileName;
 };
 
 struct FileDialogAnswer {
     bool confirmed = false;
-    // The name confirmed, in the system's encoding of file names.
+    // The name confirmed, as platform/FileIo.h takes file names.
     std::string fileName;
     // Why the dialog could not be shown; empty when it was (a cancel too).
     std::string failure;
@@ -44,8 +44,9 @@ std::vector<FileFilter> ParseFilter(std::u16string_view filter);
 }  // namespace platform
 
 // The file dialogs. Execute() shows the dialog modally and is true when the
-// user confirmed a file name; FileName() is then that name, in the system's
-// encoding of file names. A dialog that cannot be shown throws Exception.
+// user confirmed a file name; FileName() is then that name, as
+// platform/FileIo.h takes file names. A dialog that cannot be shown throws
+// Exception.
 class TFileDialog : public TComponent {
 public:
     bool Execute();

@@ -5,6 +5,8 @@
 #include <string>
 
 // Whole-file reading and writing for the string list. Both throw Exception.
+// File names are the system's: its bytes on Linux, UTF-8 on Windows (where the
+// system keeps them in UTF-16), so that a name in any script can be used.
 namespace platform {
 
 // Reads a regular file whole. Anything else (a folder, a FIFO, a device) is

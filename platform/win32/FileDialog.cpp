@@ -45,33 +45,31 @@ std::wstring SystemFilter(const std::vector<FileFilter>& filters)
     return parts;
 }
 
-// File names are still handed on in the ANSI code page: the file functions
-// take them so.
-std::wstring FromAnsi(const std::string& name)
+// File names are UTF-8 in the program (platform/FileIo.h): a name in any
+// script is given and taken whatever the system's code page.
+std::wstring FromUtf8(const std::string& name)
 {
     if (name.empty() || name.size() > INT_MAX)
         return {};
     const int size = static_cast<int>(name.size());
     std::wstring wide(name.size(), L'\0');
-    wide.resize(static_cast<size_t>(std::max(MultiByteToWideChar(CP_ACP, 0, name.data(), size, wide.data(), size), 0)));
+    wide.resize(static_cast<size_t>(std::max(MultiByteToWideChar(CP_UTF8, 0, name.data(), size, wide.data(), size), 0)));
     return wide;
 }
 
-// Nothing when a character of the name has no ANSI form: a substitute would
-// name another file.
-std::optional<std::string> ToAnsi(std::wstring_view name)
+// Nothing for a name that is no text (half of a character beyond the basic
+// plane): it could not be given back to the system as the same name.
+std::optional<std::string> ToUtf8(std::wstring_view name)
 {
     if (name.empty())
         return std::string();
     const int size = static_cast<int>(name.size());
-    BOOL usedDefault = FALSE;
-    const int bytes =
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), size, nullptr, 0, nullptr, &usedDefault);
-    if (bytes <= 0 || usedDefault)
+    const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name.data(), size, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0)
         return std::nullopt;
     std::string narrow(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), size, narrow.data(), bytes, nullptr, &usedDefault);
-    return usedDefault ? std::nullopt : std::optional(std::move(narrow));
+    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name.data(), size, narrow.data(), bytes, nullptr, nullptr);
+    return narrow;
 }
 
 }  // namespace
@@ -85,7 +83,7 @@ FileDialogRunner SetFileDialogRunner(FileDialogRunner runner)
 
 platform::FileDialogAnswer platform::RunFileDialog(NativeForm* owner, const FileDialogRequest& request)
 {
-    const std::wstring given = win32::FromAnsi(request.fileName);
+    const std::wstring given = win32::FromUtf8(request.fileName);
     // The name given fits whole, and so does the longest one the user picks.
     std::vector<wchar_t> name(std::max(win32::kNameRoom, given.size() + 1), L'\0');
     std::copy(given.begin(), given.end(), name.begin());
@@ -119,9 +117,9 @@ platform::FileDialogAnswer platform::RunFileDialog(NativeForm* owner, const File
         return answer;
     }
     name.back() = L'\0';
-    auto chosen = win32::ToAnsi(name.data());
+    auto chosen = win32::ToUtf8(name.data());
     if (!chosen) {
-        answer.failure = "the name chosen has no form in the system's code page";
+        answer.failure = "the name chosen is not text";
         return answer;
     }
     answer.confirmed = true;

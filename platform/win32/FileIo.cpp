@@ -10,10 +10,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-// Narrow file names are bytes of the ANSI code page, as the A file dialogs
-// give them; every call below takes the wide form, so that a name's trail
-// byte 0x5C is never taken for a folder separator and no other conversion
-// than the system's own is involved.
+// File names are UTF-8 in the program, as the file dialogs give them, so
+// that a name in any script can be used whatever the system's code page; every
+// call below takes the UTF-16 form the system keeps names in.
 namespace platform {
 namespace {
 
@@ -28,7 +27,7 @@ std::wstring Wide(const std::string& fileName)
         Fail("no such file", fileName, ERROR_INVALID_NAME);
     const int size = static_cast<int>(fileName.size());
     std::wstring wide(fileName.size(), L'\0');
-    const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, fileName.data(), size, wide.data(), size);
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, fileName.data(), size, wide.data(), size);
     if (n <= 0)
         Fail("not a file name", fileName);
     wide.resize(static_cast<std::size_t>(n));

@@ -305,7 +305,7 @@ TEST_F(RecordFiles, AFailureSaysSoAndChangesNothing)
     Add("a");
     Add("b");
     driver::SelectRow(*form->ListBox1, 0);
-    const std::string missingFolder = (folder.Folder() / "no such folder" / "laps.txt").string();
+    const std::string missingFolder = testing_support::FileName(folder.Folder() / "no such folder" / "laps.txt");
     // A folder whose name a file dialog leaves as it is (it has an extension).
     const std::string aFolder = Path("folder.txt");
     std::filesystem::create_directory(aFolder);

@@ -33,6 +33,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
+// A path as the program names files: the system's bytes on Linux, UTF-8 on
+// Windows.
+std::string Utf8(const fs::path& path)
+{
+    const std::u8string name = path.u8string();
+    return {name.begin(), name.end()};
+}
+
 // A folder of its own for each test, removed with everything in it.
 class Folder {
 public:
@@ -54,13 +62,13 @@ public:
 
     fs::path Path(const std::string& name) const { return path_ / name; }
     // The narrow name the platform takes, as a file dialog gives it.
-    std::string Name(const std::string& name) const { return Path(name).string(); }
+    std::string Name(const std::string& name) const { return Utf8(Path(name)); }
 
     std::set<std::string> Entries() const
     {
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(path_))
-            names.insert(entry.path().filename().string());
+            names.insert(Utf8(entry.path().filename()));
         return names;
     }
 
@@ -323,31 +331,33 @@ TEST(FileIo, AReplaceThatFailsHalfwayPutsTheOldFileBack)
     const fs::path file = fs::path(folder) / "list.txt";
     WriteBytes(file, "old\r\n");
 
-    EXPECT_THROW(platform::SaveFile(file.string(), "new\r\n"), Exception);
+    EXPECT_THROW(platform::SaveFile(Utf8(file), "new\r\n"), Exception);
 
     EXPECT_EQ(ReadBytes(file), "old\r\n");
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
+        names.insert(Utf8(entry.path().filename()));
     EXPECT_EQ(names, std::set<std::string>{"list.txt"});
 }
 
-// Names are the system's narrow text, code page 932 on a Japanese Windows,
-// where a character's second byte may be 0x5C, the folder separator.
-TEST(FileIo, NamesAreTheSystemsNarrowText)
+// A name in any script is taken whatever the system's code page: UTF-8 in
+// the program, UTF-16 to the system. Among them a character whose CP932
+// form has 0x5C, the folder separator, as its second byte.
+TEST(FileIo, NamesInAnyScript)
 {
     Folder folder;
+    const std::u16string wide = u"表ソ 한 é 😀.txt";
     {
         // Wine keeps a name in the encoding of its host's locale, and a host
-        // without a Japanese one holds no Japanese name at all.
-        std::ofstream probe(folder.Path("").replace_filename(u"表"));
+        // without one that holds these characters holds no such name.
+        std::ofstream probe(folder.Path("").replace_filename(wide));
         if (!probe)
-            GTEST_SKIP() << "this system holds no Japanese file name";
+            GTEST_SKIP() << "this system holds no such file name";
     }
-    fs::remove(folder.Path("").replace_filename(u"表"));
-    const std::string name = folder.Name("") + "\x95\x5c\x83\x5c.txt";  // 表ソ.txt
+    fs::remove(folder.Path("").replace_filename(wide));
+    const std::string name = folder.Name("") + "\xe8\xa1\xa8\xe3\x82\xbd \xed\x95\x9c \xc3\xa9 \xf0\x9f\x98\x80.txt";
     platform::SaveFile(name, "a\r\n");
-    EXPECT_EQ(ReadBytes(folder.Path("").replace_filename(u"表ソ.txt")), "a\r\n");
+    EXPECT_EQ(ReadBytes(folder.Path("").replace_filename(wide)), "a\r\n");
     EXPECT_EQ(platform::ReadRegularFile(name), "a\r\n");
     EXPECT_EQ(folder.Entries().size(), 1u);
 }

@@ -129,6 +129,20 @@ TEST_F(RecordFile, LoadTakesEveryLineAsARecordAndSaveGivesTheBytesBack)
     EXPECT_TRUE(answers.Boxes().empty());
 }
 
+// A file may be named in any script, whatever the system's code page.
+TEST_F(RecordFile, AFileNamedInAnyScriptIsSavedAndLoaded)
+{
+    Have({"00:00:01:000 lap"}, kOneRecord);
+    const std::string name = Path("記録 표ソ é 😀.txt");
+    Save(name);
+    EXPECT_EQ(ReadFileBytes(name), "00:00:01:000 lap\r\n");
+    driver::Click(*form->Button9);
+    Load(name);
+    EXPECT_EQ(Records(), std::vector<std::string>{"00:00:01:000 lap"});
+    EXPECT_TRUE(answers.Boxes().empty());
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"記録 표ソ é 😀.txt"});
+}
+
 TEST_F(RecordFile, LoadReplacesTheListSelectsNothingAndOffersWhatTheCountAllows)
 {
     struct Case {

@@ -1,8 +1,8 @@
 #pragma once
 
 // A folder of a test's own for the files a file dialog is answered with, and
-// their bytes, on every platform. File names are narrow: on Windows in the
-// system's code page, as the file dialogs give them.
+// their bytes, on every platform. File names are as the program takes them:
+// the system's bytes on Linux, UTF-8 on Windows (platform/FileIo.h).
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,18 @@
 #include <vector>
 
 namespace testing_support {
+
+// A path as the program names it, and back.
+inline std::string FileName(const std::filesystem::path& path)
+{
+    const std::u8string name = path.u8string();
+    return {name.begin(), name.end()};
+}
+
+inline std::filesystem::path PathOf(std::string_view name)
+{
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
 
 // Made empty under the system's temporary folder, and removed with all it
 // holds when this goes. Its name is the running test's and a random number:
@@ -45,13 +57,13 @@ public:
 
     const std::filesystem::path& Folder() const { return folder_; }
     // A name in the folder, as a file dialog gives it back.
-    std::string Path(std::string_view name) const { return (folder_ / name).string(); }
+    std::string Path(std::string_view name) const { return FileName(folder_ / PathOf(name)); }
     // The names the folder holds, sorted.
     std::vector<std::string> Entries() const
     {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder_))
-            names.push_back(entry.path().filename().string());
+            names.push_back(FileName(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -62,7 +74,7 @@ private:
 
 inline std::string ReadFileBytes(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathOf(path), std::ios::binary);
     if (!file)
         ADD_FAILURE() << "cannot read " << path;
     return {std::istreambuf_iterator<char>(file), {}};
@@ -70,7 +82,7 @@ inline std::string ReadFileBytes(const std::string& path)
 
 inline void WriteFileBytes(const std::string& path, std::string_view bytes)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::ofstream file(PathOf(path), std::ios::binary | std::ios::trunc);
     if (!file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
         ADD_FAILURE() << "cannot write " << path;
 }

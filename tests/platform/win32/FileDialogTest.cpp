@@ -49,7 +49,7 @@ TEST(FileDialog, AsksTheSystemWithTheFilterPairsTheExtensionAndTheFlags)
         // "ポ" is 0x83 0x7C in CP932: its second byte is a '|'.
         dialog->SetFilter(platform::Cp932FromUtf8("レポート(*.txt)|*.txt|全て(*.*)|*.*"));
         dialog->SetDefaultExt("txt");
-        dialog->SetFileName(platform::Cp932FromUtf8("前の.txt"));
+        dialog->SetFileName("前の.txt");
     }
     open.SetFileMustExist(true);
 
@@ -79,8 +79,8 @@ TEST(FileDialog, AsksTheSystemWithTheFilterPairsTheExtensionAndTheFlags)
         // No overwrite question: saving replaces a file without asking.
         const DWORD always = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
         EXPECT_EQ(seen.flags, saving ? always : always | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
-        // The name comes back in the ANSI code page, which the file functions take.
-        EXPECT_EQ(dialog->FileName(), platform::Cp932FromUtf8("C:\\ラップ\\新.txt"));
+        // The name comes back in UTF-8, which the file functions take.
+        EXPECT_EQ(dialog->FileName(), "C:\\ラップ\\新.txt");
     }
 }
 
@@ -97,8 +97,8 @@ TEST(FileDialog, ACancelIsFalseAndAFailureThrowsKeepingTheName)
     const Case cases[] = {
         {"cancelled", {false, 0}, L"", false},
         {"failed", {false, FNERR_INVALIDFILENAME}, L"", true},
-        // A name the ANSI code page cannot write would name another file.
-        {"a name with no ANSI form", {true, 0}, L"C:\\한.txt", true},
+        // Half of a character beyond the basic plane: no name to give back.
+        {"a name that is no text", {true, 0}, L"C:\\\xd800.txt", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

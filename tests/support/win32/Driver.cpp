@@ -687,10 +687,10 @@ ModalAnswers::ModalAnswers() : hook_(std::make_unique<Hook>())
             const std::optional<std::string> answer = Shown(std::move(dialog));
             if (!answer)
                 return {};
-            // The name is given in the system's encoding of file names.
+            // The name is given as the program takes file names: UTF-8.
             std::wstring name(answer->size(), L'\0');
             name.resize(static_cast<size_t>(std::max(
-                MultiByteToWideChar(CP_ACP, 0, answer->data(), static_cast<int>(answer->size()), name.data(),
+                MultiByteToWideChar(CP_UTF8, 0, answer->data(), static_cast<int>(answer->size()), name.data(),
                                     static_cast<int>(name.size())),
                 0)));
             if (name.size() + 1 > request.nMaxFile)
