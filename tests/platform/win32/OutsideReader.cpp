@@ -8,8 +8,8 @@
 // WINDOW is the window's handle in hexadecimal.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-#include <ole2.h>
-#include <oleacc.h>
+
+#include "tests/support/win32/AccessibleText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,24 +57,11 @@ int Name(HWND window)
 {
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
         return 3;
-    IAccessible* object = nullptr;
-    int result = 4;
-    if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                             reinterpret_cast<void**>(&object)))) {
-        VARIANT self;
-        VariantInit(&self);
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        BSTR name = nullptr;
-        if (SUCCEEDED(object->get_accName(self, &name))) {
-            std::printf("name %s\n", Utf8(name ? name : L"", name ? SysStringLen(name) : 0).c_str());
-            result = 0;
-        }
-        SysFreeString(name);
-        object->Release();
-    }
+    const auto name = testing_support::ReadAccessible(window, &IAccessible::get_accName);
+    if (name)
+        std::printf("name %s\n", Utf8(name->data(), name->size()).c_str());
     CoUninitialize();
-    return result;
+    return name ? 0 : 4;
 }
 
 }  // namespace

@@ -8,10 +8,9 @@
 
 #include "platform/Cp932.h"
 #include "platform/win32/Native.h"
+#include "tests/support/win32/AccessibleText.h"
 
 #include <cderr.h>
-#include <ole2.h>
-#include <oleacc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -508,26 +507,15 @@ namespace {
 // What the system's accessibility (MSAA) tells of the control itself, asked
 // as a screen reader asks: from outside the window's thread, through the
 // object the window gives for its client area, while the event loop runs.
-std::string AccessibleText(const TControl& control, HRESULT (STDMETHODCALLTYPE IAccessible::*read)(VARIANT, BSTR*))
+std::string AccessibleText(const TControl& control, testing_support::AccessibleRead read)
 {
     HWND window = Handle(control);
     std::atomic<bool> done = false;
     std::u16string text;
     std::thread reader([&] {
         if (SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {
-            IAccessible* object = nullptr;
-            if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                                     reinterpret_cast<void**>(&object)))) {
-                VARIANT self;
-                VariantInit(&self);
-                self.vt = VT_I4;
-                self.lVal = CHILDID_SELF;
-                BSTR answer = nullptr;
-                if ((object->*read)(self, &answer) == S_OK && answer)
-                    text.assign(reinterpret_cast<const char16_t*>(answer), SysStringLen(answer));
-                SysFreeString(answer);
-                object->Release();
-            }
+            if (const auto answer = testing_support::ReadAccessible(window, read))
+                text.assign(answer->begin(), answer->end());
             CoUninitialize();
         }
         done = true;
