@@ -15,6 +15,44 @@
 namespace platform::win32 {
 namespace {
 
+// COM and the system's accessibility are loaded when a screen reader first
+// asks: a program that no reader asks does not load them as it starts.
+struct Ole {
+    decltype(&CreateStdAccessibleObject) createStandardObject;
+    decltype(&LresultFromObject) resultFromObject;
+    decltype(&SysAllocStringLen) allocString;
+};
+
+template <typename Function>
+Function Find(HMODULE library, const char* name)
+{
+    // Through the one function type GCC lets a pointer be cast from freely.
+    return library ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name))) : nullptr;
+}
+
+const Ole* LoadOle()
+{
+    static const std::optional<Ole> ole = []() -> std::optional<Ole> {
+        HMODULE com = LoadLibraryW(L"ole32.dll");
+        HMODULE accessibility = LoadLibraryW(L"oleacc.dll");
+        HMODULE automation = LoadLibraryW(L"oleaut32.dll");
+        const auto initialize = Find<decltype(&CoInitializeEx)>(com, "CoInitializeEx");
+        const Ole found{Find<decltype(&CreateStdAccessibleObject)>(accessibility, "CreateStdAccessibleObject"),
+                        Find<decltype(&LresultFromObject)>(accessibility, "LresultFromObject"),
+                        Find<decltype(&SysAllocStringLen)>(automation, "SysAllocStringLen")};
+        if (!initialize || !found.createStandardObject || !found.resultFromObject || !found.allocString)
+            return std::nullopt;
+        // A reader in another process calls the objects through COM on this
+        // thread, the windows' own, between its messages: a single-threaded
+        // apartment, kept for the program's life.
+        const HRESULT result = initialize(nullptr, COINIT_APARTMENTTHREADED);
+        if (FAILED(result) && result != RPC_E_CHANGED_MODE)
+            return std::nullopt;
+        return found;
+    }();
+    return ole ? &*ole : nullptr;
+}
+
 bool IsSelf(const VARIANT& child)
 {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
@@ -23,7 +61,7 @@ bool IsSelf(const VARIANT& child)
 // A string for the caller, who frees it.
 HRESULT Give(const std::u16string& text, BSTR* out)
 {
-    *out = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
+    *out = LoadOle()->allocString(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -176,12 +214,15 @@ private:
 
 LRESULT AccessibleObject(HWND child, WPARAM wParam)
 {
+    const Ole* ole = LoadOle();
+    if (!ole)
+        return 0;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(child, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard)))
+    if (FAILED(ole->createStandardObject(child, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard)))
         || !standard)
         return 0;
     auto* object = new AccessibleControl(child, standard);
-    const LRESULT answer = LresultFromObject(__uuidof(IAccessible), wParam, object);
+    const LRESULT answer = ole->resultFromObject(__uuidof(IAccessible), wParam, object);
     object->Release();
     // A failure is a negative HRESULT: the system's own answer then.
     return answer > 0 ? answer : 0;

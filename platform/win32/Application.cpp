@@ -3,7 +3,6 @@
 #include "platform/win32/Control.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 namespace platform::win32 {
 namespace {
@@ -52,16 +51,6 @@ public:
         // is set up.
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
-        // Screen readers reach the controls' accessibility objects through
-        // COM, which calls them on this thread, between its messages: the
-        // thread of the windows is a single-threaded apartment.
-        com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    }
-
-    ~Application() override
-    {
-        if (com_)
-            CoUninitialize();
     }
 
     // The version and product name are the executable's version resource,
@@ -87,7 +76,6 @@ public:
 
 private:
     bool running_ = false;
-    bool com_ = false;
 };
 
 }  // namespace
