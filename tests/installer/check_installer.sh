@@ -6,8 +6,8 @@
 # the user, started from its Start menu shortcut, replaced by a newer
 # package, refused by an older one, removed leaving nothing of its own but
 # the file a user saved in its folder; then installed into Program Files
-# (ALLUSERS=1) and removed again. (This kernel runs no 32-bit programs: the 32-bit package is
-# not installed.)
+# (ALLUSERS=1) and removed again. (This kernel runs no 32-bit programs: the
+# 32-bit package is not installed.) Every step under wine has a time-out.
 # Usage: tests/installer/check_installer.sh [BUILD-FOLDER]   (default: build-windows)
 # The program's window needs a display: without DISPLAY, one of its own.
 set -euo pipefail
