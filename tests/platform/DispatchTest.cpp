@@ -64,24 +64,43 @@ TEST(Dispatch, MessagesHaveTheTitleNoIconAndOneButton)
 }
 
 // A handler that opens a box waits for its user: the event loop goes on
-// under the box, and the clock's ticks with it.
+// under the box, and the clock's ticks with it. A tick's handler runs as a
+// handler there, also under the box of a handler that threw (which is no
+// longer running when its exception is shown).
 TEST(Dispatch, TicksGoOnWhileAHandlersBoxIsOpen)
 {
-    testing_support::FakeTicks ticks(0);
-    TForm form;
-    TTimer timer(&form);
-    timer.SetInterval(10);
-    int ticked = 0;
-    timer.OnTimer = [&] { ++ticked; };
-    timer.SetEnabled(true);
-    driver::ModalAnswers answers;
-    bool tickedWhileOpen = false;
-    answers.whileOpen = [&] {
-        ticks.Advance(10);
-        tickedWhileOpen = driver::WaitFor([&] { return ticked == 1; });
+    const struct {
+        const char* box;
+        void (*handler)();
+    } cases[] = {
+        {"a message", [] { ShowMessage("saving failed"); }},
+        {"an exception's", [] { throw Exception("saving failed"); }},
     };
-    platform::dispatch::Run([] { ShowMessage("saving failed"); });
-    EXPECT_TRUE(tickedWhileOpen);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        testing_support::FakeTicks ticks(0);
+        TForm form;
+        TTimer timer(&form);
+        timer.SetInterval(10);
+        int ticked = 0;
+        bool tickRanAsAHandler = false;
+        timer.OnTimer = [&] {
+            ++ticked;
+            tickRanAsAHandler = platform::dispatch::HandlerRunning();
+        };
+        timer.SetEnabled(true);
+        driver::ModalAnswers answers;
+        bool tickedWhileOpen = false;
+        answers.whileOpen = [&] {
+            ticks.Advance(10);
+            tickedWhileOpen = driver::WaitFor([&] { return ticked == 1; });
+        };
+        platform::dispatch::Run(c.handler);
+        EXPECT_EQ(answers.Texts(), std::vector<std::string>{"saving failed"});
+        EXPECT_TRUE(tickedWhileOpen);
+        EXPECT_TRUE(tickRanAsAHandler);
+        EXPECT_FALSE(platform::dispatch::HandlerRunning());
+    }
 }
 
 }  // namespace

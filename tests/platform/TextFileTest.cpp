@@ -335,6 +335,11 @@ TEST_F(FileIo, WriteThroughLinksReplacesTheirTargetAndKeepsTheLinks)
          "real/list.txt",
          {"list.txt"}},
         {"dangling: its target is made", {{"links/a", "../real/new.txt"}}, "real/new.txt", {"list.txt", "new.txt"}},
+        // Longer than a first read of the link takes.
+        {"a target of 256 bytes or more",
+         {{"links/a", "../real/" + QString("./").repeated(124) + "list.txt"}},
+         "real/list.txt",
+         {"list.txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -605,6 +610,59 @@ TEST_F(FileIo, AStepTheSystemRefusesFailsTheSaveAndKeepsTheOldFile)
         EXPECT_EQ(Status(Path("list.txt")).st_ino, inode);
         EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"list.txt"});
     }
+}
+
+// What the system may answer in a save that still goes through: a write
+// interrupted by a signal is made again, and a folder whose file system has
+// nothing to sync (EINVAL) is no failure, the file's bytes being on disk.
+TEST_F(FileIo, AnInterruptedWriteOrAFolderWithNothingToSyncStillSaves)
+{
+    const struct {
+        const char* what;
+        const char* calls;
+        const char* inject;
+    } cases[] = {
+        {"a write interrupted", "write", "write:error=EINTR:when=1"},
+        // The new file's sync first, then the folder's.
+        {"a folder that cannot be synced", "fsync", "fsync:error=EINVAL:when=2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(Path("list.txt"), "old\r\n");
+        const TracedSave save =
+            SaveUnderStrace(Path("list.txt"), "new\r\n", {"-e", "trace="s + c.calls, "-e", "inject="s + c.inject});
+
+        EXPECT_TRUE(Exited(save, 0)) << "the save failed:\n" << save.Calls();
+        EXPECT_TRUE(std::any_of(save.calls.begin(), save.calls.end(),
+                                [](const auto& call) { return call.ends_with("(INJECTED)"); }))
+            << "nothing was refused:\n"
+            << save.Calls();
+        EXPECT_EQ(ReadBytes(Path("list.txt")), "new\r\n");
+        EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"list.txt"});
+    }
+}
+
+// A file with a second name is overwritten in place, its space claimed
+// first. Where the file system has no way to claim it at once, the C library
+// claims it block by block, growing the file; should the disk fill up
+// meanwhile, the file is cut back to its old length and bytes.
+TEST_F(FileIo, SpaceThatRunsOutWhileClaimedLeavesTheOldFileAsItWas)
+{
+    WriteBytes(Path("list.txt"), "old\r\n");
+    ASSERT_EQ(::link(Native(Path("list.txt")).c_str(), Native(Path("other.txt")).c_str()), 0);
+
+    const TracedSave save = SaveUnderStrace(Path("list.txt"), std::string(20'000, 'n'),
+                                            {"-e", "trace=fallocate,pwrite64", "-e",
+                                             "inject=fallocate:error=EOPNOTSUPP:when=1", "-e",
+                                             "inject=pwrite64:error=ENOSPC:when=2"});
+
+    EXPECT_TRUE(Exited(save, 1)) << "the save did not fail:\n" << save.Calls();
+    EXPECT_TRUE(std::any_of(save.calls.begin(), save.calls.end(),
+                            [](const auto& call) { return call.starts_with("pwrite64(") && call.ends_with("(INJECTED)"); }))
+        << "the space was not claimed block by block:\n"
+        << save.Calls();
+    const std::string kept = ReadBytes(Path("list.txt"));
+    EXPECT_TRUE(kept == "old\r\n") << "now " << kept.size() << " bytes";
 }
 
 // Whether someone who could not read the old file can read this one.
