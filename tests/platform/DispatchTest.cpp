@@ -20,6 +20,7 @@ TEST(Dispatch, AThrowingHandlerIsShownAndTheLoopGoesOn)
 {
     driver::ModalAnswers answers;
     TForm form;
+    form.SetCaption("laps");
     auto* throwing = new TButton(&form);
     auto* next = new TButton(&form);
     throwing->SetBounds(0, 0, 60, 20);
@@ -36,6 +37,7 @@ TEST(Dispatch, AThrowingHandlerIsShownAndTheLoopGoesOn)
     EXPECT_EQ(answers.Boxes()[0].text, "something broke");
     EXPECT_TRUE(answers.Boxes()[0].errorIcon);
     EXPECT_TRUE(answers.Boxes()[0].okOnly);
+    EXPECT_EQ(answers.Boxes()[0].owner, "laps");
 
     driver::Click(*next);
     EXPECT_EQ(nextClicks, 1);
@@ -47,8 +49,13 @@ TEST(Dispatch, AThrowingHandlerIsShownAndTheLoopGoesOn)
     EXPECT_TRUE(answers.Boxes()[1].errorIcon);
 }
 
+// A box belongs to the program's window in front, over which it shows.
 TEST(Dispatch, MessagesHaveTheTitleNoIconAndOneButton)
 {
+    TForm form;
+    form.SetCaption("laps");
+    form.DoCreate();
+    driver::Show(form);
     driver::ModalAnswers answers;
     ShowMessage("please input data name");
     // Narrow text shows as the characters its bytes are.
@@ -58,6 +65,7 @@ TEST(Dispatch, MessagesHaveTheTitleNoIconAndOneButton)
         EXPECT_EQ(box.caption, "Ketralune");
         EXPECT_FALSE(box.errorIcon);
         EXPECT_TRUE(box.okOnly);
+        EXPECT_EQ(box.owner, "laps");
     }
     EXPECT_EQ(answers.Texts(),
               (std::vector<std::string>{"please input data name", platform::Cp932FromUtf8("保存できません")}));

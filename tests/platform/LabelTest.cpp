@@ -74,6 +74,9 @@ TEST_F(Labels, NameTheFieldTheyAreFor)
     form.DoCreate();
     EXPECT_EQ(driver::AccessibleName(*edit), "data name");
     EXPECT_EQ(driver::AccessibleName(*label), "data name");
+    // A name of its own goes before its caption.
+    label->SetAccessibleName("hours");
+    EXPECT_EQ(driver::AccessibleName(*label), "hours");
 }
 
 }  // namespace
