@@ -454,6 +454,13 @@ struct TracedSave {
     int status = -1;  // strace's wait status: the tool's own
     std::vector<std::string> calls;  // the traced calls, one line each, in order
     std::string errors;  // what the tool and strace said
+    // Whether strace failed a call, of this name when one is given.
+    bool Injected(std::string_view name = {}) const
+    {
+        return std::any_of(calls.begin(), calls.end(), [name](const std::string& call) {
+            return call.ends_with("(INJECTED)") && (name.empty() || call.starts_with(std::string(name) + "("));
+        });
+    }
     // For a failure message.
     std::string Calls() const
     {
@@ -602,10 +609,7 @@ TEST_F(LinuxFileIo, AStepTheSystemRefusesFailsTheSaveAndKeepsTheOldFile)
             {"-e", "trace="s + c.calls, "-e", "inject="s + c.calls + ":error=" + c.error + ":when=1"});
 
         EXPECT_TRUE(Exited(save, 1)) << "the save did not fail:\n" << save.Calls();
-        EXPECT_TRUE(std::any_of(save.calls.begin(), save.calls.end(),
-                                [](const auto& call) { return call.ends_with("(INJECTED)"); }))
-            << "nothing was refused:\n"
-            << save.Calls();
+        EXPECT_TRUE(save.Injected()) << "nothing was refused:\n" << save.Calls();
         EXPECT_EQ(ReadBytes(Path("list.txt")), "old\r\n");
         EXPECT_EQ(Status(Path("list.txt")).st_ino, inode);
         EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"list.txt"});
@@ -633,10 +637,7 @@ TEST_F(LinuxFileIo, AnInterruptedWriteOrAFolderWithNothingToSyncStillSaves)
             SaveUnderStrace(Path("list.txt"), "new\r\n", {"-e", "trace="s + c.calls, "-e", "inject="s + c.inject});
 
         EXPECT_TRUE(Exited(save, 0)) << "the save failed:\n" << save.Calls();
-        EXPECT_TRUE(std::any_of(save.calls.begin(), save.calls.end(),
-                                [](const auto& call) { return call.ends_with("(INJECTED)"); }))
-            << "nothing was refused:\n"
-            << save.Calls();
+        EXPECT_TRUE(save.Injected()) << "nothing was refused:\n" << save.Calls();
         EXPECT_EQ(ReadBytes(Path("list.txt")), "new\r\n");
         EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"list.txt"});
     }
@@ -657,10 +658,7 @@ TEST_F(LinuxFileIo, SpaceThatRunsOutWhileClaimedLeavesTheOldFileAsItWas)
                                              "inject=pwrite64:error=ENOSPC:when=2"});
 
     EXPECT_TRUE(Exited(save, 1)) << "the save did not fail:\n" << save.Calls();
-    EXPECT_TRUE(std::any_of(save.calls.begin(), save.calls.end(),
-                            [](const auto& call) { return call.starts_with("pwrite64(") && call.ends_with("(INJECTED)"); }))
-        << "the space was not claimed block by block:\n"
-        << save.Calls();
+    EXPECT_TRUE(save.Injected("pwrite64")) << "the space was not claimed block by block:\n" << save.Calls();
     const std::string kept = ReadBytes(Path("list.txt"));
     EXPECT_TRUE(kept == "old\r\n") << "now " << kept.size() << " bytes";
 }

@@ -131,8 +131,9 @@ TEST_F(Accessible, ARowIsNotCalledByTheListsName)
         row.lVal = id;
         BSTR name = nullptr;
         const HRESULT result = object->get_accName(row, &name);
-        if (result == S_OK)
+        if (result == S_OK) {
             EXPECT_NE(std::wstring(name ? name : L""), L"records");
+        }
         SysFreeString(name);
     }
     object->Release();
