@@ -8,11 +8,12 @@ TApplication* Application = nullptr;
 namespace {
 
 // Message texts are narrow text; an exception's is whatever the thrower
-// wrote, shown byte for byte as narrow text too.
-void Box(const std::string& text, platform::BoxIcon icon)
+// wrote, shown byte for byte as narrow text too. The box is the
+// application's: its title, opened for its main form.
+void Box(const TApplication& application, const std::string& text, platform::BoxIcon icon)
 {
-    const std::string title = Application ? Application->Title() : std::string();
-    TForm* main = Application ? Application->MainForm() : nullptr;
+    const std::string title = application.Title();
+    TForm* main = application.MainForm();
     const platform::dispatch::ModalScope modal;
     platform::ShowBox(main ? &main->Native() : nullptr, platform::FromCp932(title), platform::FromCp932(text), icon);
 }
@@ -23,6 +24,8 @@ TApplication::TApplication(int& argc, char** argv) : native_(platform::MakeNativ
 {
     Application = this;
     previousDisplay_ = platform::dispatch::SetExceptionDisplay([this](const std::exception& error) { ShowException(error); });
+    previousMessageDisplay_ = platform::dispatch::SetMessageDisplay(
+        [this](const std::string& text) { Box(*this, text, platform::BoxIcon::None); });
 }
 
 TApplication::~TApplication()
@@ -30,6 +33,7 @@ TApplication::~TApplication()
     // Forms and their controls go while the window system is still there.
     forms_.clear();
     platform::dispatch::SetExceptionDisplay(std::move(previousDisplay_));
+    platform::dispatch::SetMessageDisplay(std::move(previousMessageDisplay_));
     if (Application == this)
         Application = nullptr;
 }
@@ -74,10 +78,10 @@ void TApplication::Terminate()
 
 void TApplication::ShowException(const std::exception& error)
 {
-    Box(error.what(), platform::BoxIcon::Error);
+    Box(*this, error.what(), platform::BoxIcon::Error);
 }
 
 void ShowMessage(const std::string& text)
 {
-    Box(text, platform::BoxIcon::None);
+    platform::dispatch::ShowMessage(text);
 }

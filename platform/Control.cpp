@@ -39,6 +39,7 @@ void TControl::SetTabOrder(int order)
 
 void TControl::SetAccessibleName(const std::string& name)
 {
+    accessibleName_ = name;
     native_->SetAccessibleName(platform::FromCp932(name));
 }
 

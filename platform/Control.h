@@ -42,6 +42,8 @@ public:
     virtual void SetBounds(int left, int top, int width, int height);
     // Keyboard focus visits the form's controls in ascending order.
     void SetTabOrder(int order);
+    // What a screen reader calls it, where its kind does not say (empty).
+    const std::string& AccessibleName() const { return accessibleName_; }
     void SetAccessibleName(const std::string& name);
     void SetAccessibleDescription(const std::string& description);
 
@@ -59,4 +61,5 @@ private:
     std::unique_ptr<platform::NativeControl> native_;
     platform::Bounds bounds_;
     bool enabled_ = true;
+    std::string accessibleName_;
 };

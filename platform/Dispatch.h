@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 
 // How event handlers run: one at a time on the event loop, every exception a
 // handler lets out shown by the exception display (the loop goes on), and
@@ -43,6 +44,13 @@ private:
 // exception is dropped. Returns the display in force before.
 using ExceptionDisplay = std::function<void(const std::exception&)>;
 ExceptionDisplay SetExceptionDisplay(ExceptionDisplay display);
+
+// What shows a Message (ShowMessage): the application's box, with its title.
+// Until one is set, the message is dropped. Returns the display in force
+// before.
+using MessageDisplay = std::function<void(const std::string& text)>;
+MessageDisplay SetMessageDisplay(MessageDisplay display);
+void ShowMessage(const std::string& text);
 
 // The work that is due before input: the timers' due ticks, which never run
 // inside a running handler.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -15,6 +16,27 @@ namespace platform {
 // would hold and the cursor in it. Nothing means the change is refused and
 // the field keeps what it had.
 using FieldJudge = std::function<std::optional<FieldText>(std::u16string_view proposed, int cursor)>;
+
+// What a field last took, for a change that the window system has made to
+// it already (an undo, an input method writing into the control, a whole
+// text set): a change the rule keeps as it is stands; otherwise the field
+// shows what the rule makes of it, or else the text it last took.
+class FieldKeeper {
+public:
+    explicit FieldKeeper(FieldJudge judge) : judge_(std::move(judge)) {}
+
+    // What the rule makes of a change offered before it is made.
+    std::optional<FieldText> Judge(std::u16string_view proposed, int cursor) const { return judge_(proposed, cursor); }
+    // The field now holds this text, as judged.
+    void Took(std::u16string text) { accepted_ = std::move(text); }
+    // The field holds text, changed already, with the cursor there: nothing
+    // when it stands, else what the field shows instead (taken from then on).
+    std::optional<FieldText> Changed(std::u16string_view text, int cursor);
+
+private:
+    FieldJudge judge_;
+    std::u16string accepted_;
+};
 
 // A one-line field that puts every change through the judge, whichever way
 // it comes: typing, paste, drop, an input method, an assistive technology,

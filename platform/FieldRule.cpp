@@ -15,7 +15,7 @@ std::optional<FieldText> FieldAfter(std::u16string_view proposed, int cursor, in
         char16_t c = proposed[i];
         if (c == u'\t')
             c = u' ';
-        else if (c < 0x20 || c == 0x7F)
+        else if (IsControlCharacter(c))
             continue;
         if (i < before)
             ++after.cursor;

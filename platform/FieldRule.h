@@ -29,4 +29,11 @@ struct FieldText {
 // it.
 std::optional<FieldText> FieldAfter(std::u16string_view proposed, int cursor, int maxBytes);
 
+// What the field drops (a tab aside, which it makes a blank): line breaks and
+// the other characters below the blank, and DEL.
+constexpr bool IsControlCharacter(char16_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
 }  // namespace platform

@@ -33,9 +33,9 @@ struct FileDialogAnswer {
     std::string failure;
 };
 
-// Shows the system's file dialog modally, owned by the form's window when
-// given. There is no overwrite question.
-FileDialogAnswer RunFileDialog(NativeForm* owner, const FileDialogRequest& request);
+// Shows the system's file dialog modally, owned as ModalOwner says, form
+// being the dialog's own form. There is no overwrite question.
+FileDialogAnswer RunFileDialog(NativeForm* form, const FileDialogRequest& request);
 
 // "name|pattern|name|pattern", patterns separated by ';', into pairs; a name
 // without a pattern is dropped.

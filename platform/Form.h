@@ -59,6 +59,18 @@ public:
 
 std::unique_ptr<NativeForm> MakeNativeForm(FormEvents& events);
 
+// The window a modal box or file dialog belongs to, shown over it and keeping
+// it from input until closed: the program's active window (a form, or a box
+// already open over one), else the form it is opened for while that form is
+// shown, else none. Window: a backend's handle of a window.
+template <class Window>
+Window ModalOwner(Window active, Window form, bool formShown)
+{
+    if (active)
+        return active;
+    return formShown ? form : Window{};
+}
+
 }  // namespace platform
 
 // A top-level window whose controls sit at fixed pixel positions in its

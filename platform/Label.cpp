@@ -1,9 +1,22 @@
 #include "platform/Label.h"
 
 #include "platform/Cp932.h"
+#include "platform/Dispatch.h"
 
-TLabel::TLabel(TForm* owner) : TControl(owner, platform::MakeNativeLabel(ParentOf(owner)))
+TLabel::TLabel(TForm* owner)
+    : TControl(owner, platform::MakeNativeLabel(ParentOf(owner), [this] { return SpokenName(); }))
 {}
+
+std::u16string TLabel::SpokenName() const
+{
+    if (!AccessibleName().empty())
+        return platform::FromCp932(AccessibleName());
+    // A screen reader reads whenever it likes, while the timer that keeps
+    // the caption (a clock's time) may rest, its window out of sight, or be
+    // a frame behind: the caption is brought up to this moment first.
+    platform::dispatch::CatchUp();
+    return platform::FromCp932(caption_);
+}
 
 void TLabel::SetCaption(std::string caption)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/Control.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,8 @@ public:
     virtual void SetFocusControl(NativeControl* control) = 0;
 };
 
-std::unique_ptr<NativeLabel> MakeNativeLabel(NativeForm* parent);
+// spokenName: what a screen reader calls the label, asked each time it reads.
+std::unique_ptr<NativeLabel> MakeNativeLabel(NativeForm* parent, std::function<std::u16string()> spokenName);
 
 }  // namespace platform
 
@@ -35,6 +37,8 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     // The control this label names, for screen readers.
     void SetFocusControl(TControl* control);
+    // What a screen reader calls it: its own name, else its caption.
+    std::u16string SpokenName() const;
 
 private:
     platform::NativeLabel& Label() const { return static_cast<platform::NativeLabel&>(Native()); }

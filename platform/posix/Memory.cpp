@@ -51,12 +51,14 @@ Bytes Number(const std::string& file)
 // What a control group lets its members still take: its limit less the
 // memory charged to it, counting inactive file pages as free, since the
 // kernel drops them before it kills. The limits of the parent groups apply
-// too, so the walk goes up to the root.
+// too, so the walk goes up to the root: "/a/b" is "/a/b", "/a", then ""
+// (the root), one step for each slash and the root, so that it ends whatever
+// the path holds.
 Bytes GroupHeadroom(const std::string& root, std::string path, const char* limitName, const char* usageName,
                     const char* inactiveName)
 {
     Bytes least;
-    for (;;) {
+    for (auto levels = std::count(path.begin(), path.end(), '/'); levels >= 0; --levels) {
         const std::string folder = root + path;
         const Bytes limit = Number(folder + "/" + limitName);
         const Bytes usage = Number(folder + "/" + usageName);
@@ -66,11 +68,10 @@ Bytes GroupHeadroom(const std::string& root, std::string path, const char* limit
             const std::uint64_t used = *usage > inactive ? *usage - inactive : 0;
             least = Least(least, *limit > used ? *limit - used : 0);
         }
-        if (path.empty())
-            return least;
         const auto slash = path.find_last_of('/');
         path.erase(slash == std::string::npos ? 0 : slash);
     }
+    return least;
 }
 
 Bytes ControlGroupHeadroom(const MemorySources& sources)
@@ -86,7 +87,6 @@ Bytes ControlGroupHeadroom(const MemorySources& sources)
         if (first == std::string::npos || second == std::string::npos)
             continue;
         const std::string controllers = line.substr(first + 1, second - first - 1);
-        // "/a/b" walks up as "/a/b", "/a", "" (the root).
         std::string path = line.substr(second + 1);
         if (path == "/")
             path.clear();

@@ -14,11 +14,11 @@ namespace {
 // the rule makes of it, cursor included, or refuses it.
 class FieldValidator : public QValidator {
 public:
-    FieldValidator(FieldJudge judge, QObject* parent) : QValidator(parent), judge_(std::move(judge)) {}
+    FieldValidator(const FieldKeeper& keeper, QObject* parent) : QValidator(parent), keeper_(keeper) {}
 
     State validate(QString& input, int& cursor) const override
     {
-        const auto after = judge_(ToU16(input), cursor);
+        const auto after = keeper_.Judge(ToU16(input), cursor);
         if (!after)
             return Invalid;
         const QString text = ToQString(after->text);
@@ -29,25 +29,22 @@ public:
     }
 
 private:
-    FieldJudge judge_;
+    const FieldKeeper& keeper_;
 };
 
 class EditWidget : public Control<QLineEdit, NativeEdit> {
 public:
-    EditWidget(NativeForm* parent, FieldJudge judge) : Control(parent)
+    EditWidget(NativeForm* parent, FieldJudge judge) : Control(parent), keeper_(std::move(judge))
     {
-        auto* validator = new FieldValidator(std::move(judge), this);
-        setValidator(validator);
+        setValidator(new FieldValidator(keeper_, this));
         // QLineEdit::setText, which an assistive technology's edits also come
         // through, applies what the validator makes of a text but keeps one
-        // it refuses; such a text is undone here.
-        connect(this, &QLineEdit::textChanged, this, [this, validator](const QString& text) {
-            QString judged = text;
-            int cursor = static_cast<int>(text.size());
-            if (validator->validate(judged, cursor) == QValidator::Acceptable && judged == text)
-                accepted_ = text;
-            else
-                setText(accepted_);
+        // it refuses: the keeper settles it.
+        connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (const auto instead = keeper_.Changed(ToU16(text), cursorPosition())) {
+                setText(ToQString(instead->text));
+                setCursorPosition(instead->cursor);
+            }
         });
     }
 
@@ -57,8 +54,7 @@ public:
     void Clear() override { clear(); }
 
 private:
-    // The last text the field took; a text it refuses is put back to this.
-    QString accepted_;
+    FieldKeeper keeper_;
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "platform/qt/Modal.h"
 #include "platform/qt/Native.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 
@@ -37,10 +36,9 @@ QStringList NameFilters(const QString& filter)
 
 }  // namespace platform::qt
 
-platform::FileDialogAnswer platform::RunFileDialog(NativeForm* owner, const FileDialogRequest& request)
+platform::FileDialogAnswer platform::RunFileDialog(NativeForm* form, const FileDialogRequest& request)
 {
-    QWidget* parent = QApplication::activeWindow();
-    QFileDialog dialog(parent ? parent : qt::ParentWidget(owner));
+    QFileDialog dialog(qt::ModalOwner(form));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // Saving replaces a file without asking.

@@ -120,6 +120,10 @@ bool FormWidget::event(QEvent* event)
     default:
         break;
     }
+    // A new size is drawn next, as on an exposure, yet with no exposure
+    // first (it comes after the paint): told here, before that paint.
+    if (event->type() == QEvent::Resize && isVisible())
+        events_.SeenMayHaveChanged(true);
     if (!outerFitted_
         && (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Expose))
         FitOuterSize();

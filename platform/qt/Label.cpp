@@ -1,6 +1,5 @@
 #include "platform/Label.h"
 
-#include "platform/Dispatch.h"
 #include "platform/qt/Control.h"
 #include "platform/qt/Native.h"
 
@@ -20,7 +19,8 @@ namespace {
 // shaping and laying out the text anew was the larger part of every frame.
 class LabelWidget : public Control<QLabel, NativeLabel> {
 public:
-    explicit LabelWidget(NativeForm* parent) : Control(parent)
+    LabelWidget(NativeForm* parent, std::function<std::u16string()> spokenName)
+        : Control(parent), spokenName_(std::move(spokenName))
     {
         // A label fills its own background in the colour of the window behind
         // it, so it looks the same; being opaque, it can be repainted on its
@@ -54,10 +54,13 @@ public:
 
     void SetFocusControl(NativeControl* control) override { setBuddy(control ? &WidgetOf(*control) : nullptr); }
 
+    QString SpokenName() const { return ToQString(spokenName_()); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::function<std::u16string()> spokenName_;
     // Shaped texts; emptied when full or when the font changes.
     std::unordered_map<QString, QStaticText> shaped_;
     QFont shapedFont_;
@@ -100,20 +103,16 @@ void LabelWidget::paintEvent(QPaintEvent* event)
     painter.drawStaticText(topLeft, found->second);
 }
 
-// A label as a screen reader sees it. A timer that keeps a label's text may
-// be resting (its window out of sight) or a frame behind; the text is brought
-// up to this moment before it is read.
+// A label as a screen reader sees it, called as the toolkit's label says.
 class LabelAccessible : public QAccessibleWidget {
 public:
-    explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    explicit LabelAccessible(LabelWidget* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text kind) const override
     {
         if (kind != QAccessible::Name)
             return QAccessibleWidget::text(kind);
-        dispatch::CatchUp();
-        const auto* label = static_cast<const QLabel*>(widget());
-        return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+        return static_cast<const LabelWidget*>(widget())->SpokenName();
     }
 
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
@@ -141,9 +140,10 @@ QLabel& Widget(const TLabel& label)
 
 }  // namespace platform::qt
 
-std::unique_ptr<platform::NativeLabel> platform::MakeNativeLabel(NativeForm* parent)
+std::unique_ptr<platform::NativeLabel> platform::MakeNativeLabel(NativeForm* parent,
+                                                                std::function<std::u16string()> spokenName)
 {
     static const bool accessible = (QAccessible::installFactory(&qt::LabelInterface), true);
     (void)accessible;
-    return std::make_unique<qt::LabelWidget>(parent);
+    return std::make_unique<qt::LabelWidget>(parent, std::move(spokenName));
 }

@@ -1,5 +1,8 @@
 #include "platform/qt/Modal.h"
 
+#include "platform/qt/Control.h"
+
+#include <QApplication>
 #include <QDialog>
 #include <utility>
 
@@ -22,6 +25,12 @@ ModalRunner SetModalRunner(ModalRunner runner)
 int RunModal(QDialog& dialog)
 {
     return Runner() ? Runner()(dialog) : dialog.exec();
+}
+
+QWidget* ModalOwner(NativeForm* form)
+{
+    QWidget* window = ParentWidget(form);
+    return platform::ModalOwner(QApplication::activeWindow(), window, window && window->isVisible());
 }
 
 }  // namespace platform::qt

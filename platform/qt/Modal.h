@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/Form.h"
+
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 // Every modal box and file dialog of the layer is run through here, so that
 // tests can look at the real dialog and answer it without a person.
@@ -15,5 +18,8 @@ using ModalRunner = std::function<int(QDialog&)>;
 ModalRunner SetModalRunner(ModalRunner runner);
 
 int RunModal(QDialog& dialog);
+
+// The widget a box or dialog opened for the form belongs to (ModalOwner).
+QWidget* ModalOwner(NativeForm* form);
 
 }  // namespace platform::qt

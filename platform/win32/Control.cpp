@@ -26,6 +26,12 @@ int NextControlId()
 
 }  // namespace
 
+HWND ModalOwner(const NativeForm* form)
+{
+    HWND window = FormHandle(form);
+    return platform::ModalOwner(GetActiveWindow(), window, window && IsWindowVisible(window));
+}
+
 std::u16string WindowText(HWND window)
 {
     std::wstring text(static_cast<size_t>(std::max(GetWindowTextLengthW(window), 0)) + 1, L'\0');

@@ -37,6 +37,8 @@ int FromDevice(HWND window, int pixels);
 
 // The form's top-level window; none for no form.
 HWND FormHandle(const NativeForm* form);
+// The window a box or dialog opened for the form belongs to (ModalOwner).
+HWND ModalOwner(const NativeForm* form);
 // Icons the executable was built with, by name, for every form that has no
 // icon of its own, now and later.
 void SetEveryFormsIcon(const std::string& name);

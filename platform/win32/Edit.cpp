@@ -38,7 +38,7 @@ std::optional<std::u16string> ClipboardText(HWND owner)
 class Edit : public Control<NativeEdit> {
 public:
     Edit(NativeForm* parent, FieldJudge judge)
-        : Control(parent, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE), judge_(std::move(judge))
+        : Control(parent, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE), keeper_(std::move(judge))
     {}
 
     std::u16string Text() const override { return WindowText(window_); }
@@ -67,9 +67,7 @@ private:
     void Show(const std::u16string& before, size_t from, size_t to, const FieldText& after, BOOL canUndo);
     std::pair<size_t, size_t> Selection() const;
 
-    FieldJudge judge_;
-    // The text the field last took: a change the judge refuses goes back to it.
-    std::u16string accepted_;
+    FieldKeeper keeper_;
     // The first half of a character beyond the basic plane, typed.
     char16_t highSurrogate_ = 0;
     // While the field changes its own text: no change of it is judged again.
@@ -141,7 +139,7 @@ LRESULT Edit::Character(WPARAM wParam, LPARAM lParam, bool fromKeys)
     typed += c;
     // Enter, Escape and the other control characters enter nothing; a tab
     // is offered as it is, and the rule makes it a blank.
-    if ((c < 0x20 && c != u'\t') || c == 0x7F)
+    if (c != u'\t' && IsControlCharacter(c))
         return 0;
     Offer(typed, TRUE);
     return 0;
@@ -165,7 +163,7 @@ void Edit::Offer(std::u16string_view offer, BOOL canUndo)
     std::u16string proposed = before.substr(0, from);
     proposed += offer;
     proposed += before.substr(to);
-    const auto after = judge_(proposed, static_cast<int>(from + offer.size()));
+    const auto after = keeper_.Judge(proposed, static_cast<int>(from + offer.size()));
     if (after)
         Show(before, from, to, *after, canUndo);
 }
@@ -193,19 +191,19 @@ void Edit::Show(const std::u16string& before, size_t from, size_t to, const Fiel
     if (Selection() != std::pair(cursor, cursor))
         System(EM_SETSEL, cursor, cursor);
     changing_ = false;
-    accepted_ = text;
+    keeper_.Took(text);
 }
 
 LRESULT Edit::SetWholeText(std::u16string_view text)
 {
-    const auto after = judge_(text, static_cast<int>(text.size()));
+    const auto after = keeper_.Judge(text, static_cast<int>(text.size()));
     if (!after)
         return FALSE;
     changing_ = true;
     const LRESULT set = System(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(after->text).c_str()));
     System(EM_SETSEL, after->cursor, after->cursor);
     changing_ = false;
-    accepted_ = after->text;
+    keeper_.Took(after->text);
     return set;
 }
 
@@ -213,22 +211,13 @@ void Edit::JudgeChange()
 {
     if (changing_)
         return;
-    const std::u16string text = WindowText(window_);
-    if (text == accepted_)
+    const auto instead = keeper_.Changed(WindowText(window_), static_cast<int>(Selection().second));
+    if (!instead)
         return;
-    const auto after = judge_(text, static_cast<int>(Selection().second));
-    if (after && after->text == text) {
-        accepted_ = text;
-        return;
-    }
-    // What the rule makes of it, or else what the field held before.
-    const std::u16string shown = after ? after->text : accepted_;
-    const int cursor = after ? after->cursor : static_cast<int>(shown.size());
     changing_ = true;
-    System(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(shown).c_str()));
-    System(EM_SETSEL, cursor, cursor);
+    System(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(instead->text).c_str()));
+    System(EM_SETSEL, instead->cursor, instead->cursor);
     changing_ = false;
-    accepted_ = shown;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "platform/FileDialog.h"
 
 #include "platform/win32/Control.h"
+#include "platform/win32/FileName.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -45,33 +45,6 @@ std::wstring SystemFilter(const std::vector<FileFilter>& filters)
     return parts;
 }
 
-// File names are UTF-8 in the program (platform/FileIo.h): a name in any
-// script is given and taken whatever the system's code page.
-std::wstring FromUtf8(const std::string& name)
-{
-    if (name.empty() || name.size() > INT_MAX)
-        return {};
-    const int size = static_cast<int>(name.size());
-    std::wstring wide(name.size(), L'\0');
-    wide.resize(static_cast<size_t>(std::max(MultiByteToWideChar(CP_UTF8, 0, name.data(), size, wide.data(), size), 0)));
-    return wide;
-}
-
-// Nothing for a name that is no text (half of a character beyond the basic
-// plane): it could not be given back to the system as the same name.
-std::optional<std::string> ToUtf8(std::wstring_view name)
-{
-    if (name.empty())
-        return std::string();
-    const int size = static_cast<int>(name.size());
-    const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name.data(), size, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0)
-        return std::nullopt;
-    std::string narrow(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name.data(), size, narrow.data(), bytes, nullptr, nullptr);
-    return narrow;
-}
-
 }  // namespace
 
 FileDialogRunner SetFileDialogRunner(FileDialogRunner runner)
@@ -81,19 +54,23 @@ FileDialogRunner SetFileDialogRunner(FileDialogRunner runner)
 
 }  // namespace platform::win32
 
-platform::FileDialogAnswer platform::RunFileDialog(NativeForm* owner, const FileDialogRequest& request)
+platform::FileDialogAnswer platform::RunFileDialog(NativeForm* form, const FileDialogRequest& request)
 {
-    const std::wstring given = win32::FromUtf8(request.fileName);
+    FileDialogAnswer answer;
+    const std::optional<std::wstring> given = win32::WideFileName(request.fileName);
+    if (!given) {
+        answer.failure = "the name given is not a file name";
+        return answer;
+    }
     // The name given fits whole, and so does the longest one the user picks.
-    std::vector<wchar_t> name(std::max(win32::kNameRoom, given.size() + 1), L'\0');
-    std::copy(given.begin(), given.end(), name.begin());
+    std::vector<wchar_t> name(std::max(win32::kNameRoom, given->size() + 1), L'\0');
+    std::copy(given->begin(), given->end(), name.begin());
     const std::wstring filter = win32::SystemFilter(request.filters);
     const std::wstring defaultExt = win32::Wide(request.defaultExt);
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    HWND active = GetActiveWindow();
-    dialog.hwndOwner = active ? active : win32::FormHandle(owner);
+    dialog.hwndOwner = win32::ModalOwner(form);
     dialog.lpstrFilter = request.filters.empty() ? nullptr : filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = name.data();
@@ -107,7 +84,6 @@ platform::FileDialogAnswer platform::RunFileDialog(NativeForm* owner, const File
     const auto& runner = win32::Runner();
     const win32::FileDialogResult result =
         runner ? runner(dialog, request.save) : win32::RunSystemDialog(dialog, request.save);
-    FileDialogAnswer answer;
     if (!result.confirmed) {
         if (result.error != 0) {
             char code[16];
@@ -117,7 +93,7 @@ platform::FileDialogAnswer platform::RunFileDialog(NativeForm* owner, const File
         return answer;
     }
     name.back() = L'\0';
-    auto chosen = win32::ToUtf8(name.data());
+    auto chosen = win32::Utf8FileName(name.data());
     if (!chosen) {
         answer.failure = "the name chosen is not text";
         return answer;

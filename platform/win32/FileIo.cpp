@@ -1,9 +1,9 @@
 #include "platform/FileIo.h"
 
 #include "platform/Exception.h"
+#include "platform/win32/FileName.h"
 
 #include <algorithm>
-#include <climits>
 #include <random>
 #include <utility>
 
@@ -23,18 +23,12 @@ namespace {
 
 std::wstring Wide(const std::string& fileName)
 {
-    if (fileName.empty() || fileName.size() > INT_MAX)
+    if (fileName.empty())
         Fail("no such file", fileName, ERROR_INVALID_NAME);
-    const int size = static_cast<int>(fileName.size());
-    std::wstring wide(fileName.size(), L'\0');
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, fileName.data(), size, wide.data(), size);
-    if (n <= 0)
-        Fail("not a file name", fileName);
-    wide.resize(static_cast<std::size_t>(n));
-    // A NUL would end the name early: another file than the one named.
-    if (wide.find(L'\0') != std::wstring::npos)
+    auto wide = win32::WideFileName(fileName);
+    if (!wide)
         Fail("not a file name", fileName, ERROR_INVALID_NAME);
-    return wide;
+    return *std::move(wide);
 }
 
 // Closes the handle however the work ends. Close() reports what a delayed

@@ -9,7 +9,9 @@ namespace {
 // SS_NOPREFIX: a caption shows an ampersand as it is.
 class Label : public Control<NativeLabel> {
 public:
-    explicit Label(NativeForm* parent) : Control(parent, L"STATIC", SS_LEFT | SS_NOPREFIX) {}
+    Label(NativeForm* parent, std::function<std::u16string()> spokenName)
+        : Control(parent, L"STATIC", SS_LEFT | SS_NOPREFIX), spokenName_(std::move(spokenName))
+    {}
 
     // Its text's width and a line's height, in its font.
     Bounds TextSize() const override
@@ -28,17 +30,7 @@ public:
         return {0, 0, FromDevice(window_, size.cx), FromDevice(window_, metrics.tmHeight)};
     }
 
-    // Called by its own words, the time a clock keeps in it included: read
-    // from outside whenever a screen reader likes, while the timer that keeps
-    // it may rest (the window hidden) or be a frame behind, so brought up to
-    // this moment first.
-    std::optional<std::u16string> AccessibleName() const override
-    {
-        if (!accessibleName_.empty())
-            return accessibleName_;
-        dispatch::CatchUp();
-        return WindowText(window_);
-    }
+    std::optional<std::u16string> AccessibleName() const override { return spokenName_(); }
 
     void SetFocusControl(NativeControl* control) override
     {
@@ -66,13 +58,15 @@ protected:
     }
 
 private:
+    std::function<std::u16string()> spokenName_;
     HWND named_ = nullptr;
 };
 
 }  // namespace
 }  // namespace platform::win32
 
-std::unique_ptr<platform::NativeLabel> platform::MakeNativeLabel(NativeForm* parent)
+std::unique_ptr<platform::NativeLabel> platform::MakeNativeLabel(NativeForm* parent,
+                                                                std::function<std::u16string()> spokenName)
 {
-    return std::make_unique<win32::Label>(parent);
+    return std::make_unique<win32::Label>(parent, std::move(spokenName));
 }

@@ -2,13 +2,9 @@
 
 #include "platform/win32/Control.h"
 
-void platform::ShowBox(NativeForm* fallbackOwner, std::u16string_view title, std::u16string_view text, BoxIcon icon)
+void platform::ShowBox(NativeForm* form, std::u16string_view title, std::u16string_view text, BoxIcon icon)
 {
-    HWND owner = GetActiveWindow();
-    if (!owner) {
-        HWND fallback = win32::FormHandle(fallbackOwner);
-        owner = fallback && IsWindowVisible(fallback) ? fallback : nullptr;
-    }
+    HWND owner = win32::ModalOwner(form);
     UINT style = MB_OK | (icon == BoxIcon::Error ? MB_ICONERROR : 0);
     // Without an owner the box still keeps every window of the program from
     // input until it is closed.

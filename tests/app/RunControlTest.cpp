@@ -13,7 +13,7 @@
 
 namespace {
 
-class RunControl : public testing_support::MainWindow {
+class RunControlWindow : public testing_support::MainWindow {
 protected:
     // Whether the display comes to show the time on its own, the clock
     // running.
@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(RunControl, WhileRunningTheDisplayFollowsTheTickCount)
+TEST_F(RunControlWindow, WhileRunningTheDisplayFollowsTheTickCount)
 {
     driver::Click(*form->Button1);
     ticks.Advance(3'723'456);
@@ -32,7 +32,7 @@ TEST_F(RunControl, WhileRunningTheDisplayFollowsTheTickCount)
     EXPECT_TRUE(Shows("01:03:02:456")) << Time();
 }
 
-TEST_F(RunControl, TheDisplayStopsAtItsLastDigits)
+TEST_F(RunControlWindow, TheDisplayStopsAtItsLastDigits)
 {
     driver::Click(*form->Button1);
     ticks.Advance(99u * 3'600'000 + 59 * 60'000 + 59'000 + 990);
@@ -49,7 +49,7 @@ struct OutOfSight {
     void (*leave)(TForm&);
 };
 
-class ClockOutOfSight : public RunControl, public ::testing::WithParamInterface<OutOfSight> {};
+class ClockOutOfSight : public RunControlWindow, public ::testing::WithParamInterface<OutOfSight> {};
 
 // Out of sight, the running clock's timer does not wake the program; the
 // time still runs on the tick count. A screen reader reading a time label

@@ -20,6 +20,7 @@ TEST(Dispatch, AThrowingHandlerIsShownAndTheLoopGoesOn)
 {
     driver::ModalAnswers answers;
     TForm form;
+    form.SetCaption("laps");
     auto* throwing = new TButton(&form);
     auto* next = new TButton(&form);
     throwing->SetBounds(0, 0, 60, 20);
@@ -36,6 +37,7 @@ TEST(Dispatch, AThrowingHandlerIsShownAndTheLoopGoesOn)
     EXPECT_EQ(answers.Boxes()[0].text, "something broke");
     EXPECT_TRUE(answers.Boxes()[0].errorIcon);
     EXPECT_TRUE(answers.Boxes()[0].okOnly);
+    EXPECT_EQ(answers.Boxes()[0].owner, "laps");
 
     driver::Click(*next);
     EXPECT_EQ(nextClicks, 1);
@@ -47,8 +49,13 @@ TEST(Dispatch, AThrowingHandlerIsShownAndTheLoopGoesOn)
     EXPECT_TRUE(answers.Boxes()[1].errorIcon);
 }
 
+// A box belongs to the program's window in front, over which it shows.
 TEST(Dispatch, MessagesHaveTheTitleNoIconAndOneButton)
 {
+    TForm form;
+    form.SetCaption("laps");
+    form.DoCreate();
+    driver::Show(form);
     driver::ModalAnswers answers;
     ShowMessage("please input data name");
     // Narrow text shows as the characters its bytes are.
@@ -58,30 +65,50 @@ TEST(Dispatch, MessagesHaveTheTitleNoIconAndOneButton)
         EXPECT_EQ(box.caption, "Ketralune");
         EXPECT_FALSE(box.errorIcon);
         EXPECT_TRUE(box.okOnly);
+        EXPECT_EQ(box.owner, "laps");
     }
     EXPECT_EQ(answers.Texts(),
               (std::vector<std::string>{"please input data name", platform::Cp932FromUtf8("保存できません")}));
 }
 
 // A handler that opens a box waits for its user: the event loop goes on
-// under the box, and the clock's ticks with it.
+// under the box, and the clock's ticks with it. A tick's handler runs as a
+// handler there, also under the box of a handler that threw (which is no
+// longer running when its exception is shown).
 TEST(Dispatch, TicksGoOnWhileAHandlersBoxIsOpen)
 {
-    testing_support::FakeTicks ticks(0);
-    TForm form;
-    TTimer timer(&form);
-    timer.SetInterval(10);
-    int ticked = 0;
-    timer.OnTimer = [&] { ++ticked; };
-    timer.SetEnabled(true);
-    driver::ModalAnswers answers;
-    bool tickedWhileOpen = false;
-    answers.whileOpen = [&] {
-        ticks.Advance(10);
-        tickedWhileOpen = driver::WaitFor([&] { return ticked == 1; });
+    const struct {
+        const char* box;
+        void (*handler)();
+    } cases[] = {
+        {"a message", [] { ShowMessage("saving failed"); }},
+        {"an exception's", [] { throw Exception("saving failed"); }},
     };
-    platform::dispatch::Run([] { ShowMessage("saving failed"); });
-    EXPECT_TRUE(tickedWhileOpen);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        testing_support::FakeTicks ticks(0);
+        TForm form;
+        TTimer timer(&form);
+        timer.SetInterval(10);
+        int ticked = 0;
+        bool tickRanAsAHandler = false;
+        timer.OnTimer = [&] {
+            ++ticked;
+            tickRanAsAHandler = platform::dispatch::HandlerRunning();
+        };
+        timer.SetEnabled(true);
+        driver::ModalAnswers answers;
+        bool tickedWhileOpen = false;
+        answers.whileOpen = [&] {
+            ticks.Advance(10);
+            tickedWhileOpen = driver::WaitFor([&] { return ticked == 1; });
+        };
+        platform::dispatch::Run(c.handler);
+        EXPECT_EQ(answers.Texts(), std::vector<std::string>{"saving failed"});
+        EXPECT_TRUE(tickedWhileOpen);
+        EXPECT_TRUE(tickRanAsAHandler);
+        EXPECT_FALSE(platform::dispatch::HandlerRunning());
+    }
 }
 
 }  // namespace

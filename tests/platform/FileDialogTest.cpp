@@ -14,9 +14,13 @@ namespace {
 
 using platform::Cp932FromUtf8;
 
+// Over the window it belongs to, as a box is.
 TEST(FileDialog, ShowsItsFiltersByNameAndAsksNothingBeforeOverwriting)
 {
     TForm form;
+    form.SetCaption("laps");
+    form.DoCreate();
+    driver::Show(form);
     TSaveDialog save(&form);
     TOpenDialog open(&form);
     for (TFileDialog* dialog : {static_cast<TFileDialog*>(&save), static_cast<TFileDialog*>(&open)}) {
@@ -35,6 +39,7 @@ TEST(FileDialog, ShowsItsFiltersByNameAndAsksNothingBeforeOverwriting)
                   (std::vector<std::string>{Cp932FromUtf8("レポート(*.txt)"), Cp932FromUtf8("全て(*.*)")}));
         EXPECT_EQ(shown.defaultExt, "txt");
         EXPECT_FALSE(shown.asksBeforeOverwriting);
+        EXPECT_EQ(shown.owner, "laps");
     }
     EXPECT_TRUE(answers.FileDialogs()[0].save);
     EXPECT_FALSE(answers.FileDialogs()[0].mustExist);

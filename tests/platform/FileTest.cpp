@@ -2,6 +2,7 @@
 #include "platform/FileIo.h"
 #include "platform/Strings.h"
 #include "tests/support/BlockingGuard.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,48 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-// A path as the program names files: the system's bytes on Linux, UTF-8 on
-// Windows.
-std::string Utf8(const fs::path& path)
-{
-    const std::u8string name = path.u8string();
-    return {name.begin(), name.end()};
-}
-
-// A folder of its own for each test, removed with everything in it.
-class Folder {
-public:
-    Folder()
-    {
-        std::random_device random;
-        path_ = fs::temp_directory_path() / ("ketralune-test-" + std::to_string(random()));
-        fs::create_directories(path_);
-    }
-    ~Folder()
-    {
-        std::error_code error;
-        for (const auto& entry : fs::recursive_directory_iterator(path_, error))
-            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, error);
-        fs::remove_all(path_, error);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    fs::path Path(const std::string& name) const { return path_ / name; }
-    // The narrow name the platform takes, as a file dialog gives it.
-    std::string Name(const std::string& name) const { return Utf8(Path(name)); }
-
-    std::set<std::string> Entries() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_))
-            names.insert(Utf8(entry.path().filename()));
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
+using testing_support::TempFolder;
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -93,7 +52,7 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
 
 using testing_support::BlockingGuard;
 
-TEST(RecordFile, SavesEachLineWithCrLfAndLoadsItBack)
+TEST(StringsFile, SavesEachLineWithCrLfAndLoadsItBack)
 {
     struct Case {
         const char* name;
@@ -109,50 +68,50 @@ TEST(RecordFile, SavesEachLineWithCrLfAndLoadsItBack)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Folder folder;
+        TempFolder folder;
         // Over a longer file, so that a save which only overwrites shows.
-        WriteBytes(folder.Path("list.txt"), std::string(5000, 'o'));
+        WriteBytes(folder.File("list.txt"), std::string(5000, 'o'));
         TStrings saved;
         saved.Assign(c.lines);
-        saved.SaveToFile(folder.Name("list.txt"));
-        EXPECT_EQ(ReadBytes(folder.Path("list.txt")), c.bytes);
+        saved.SaveToFile(folder.Path("list.txt"));
+        EXPECT_EQ(ReadBytes(folder.File("list.txt")), c.bytes);
 
         TStrings loaded;
         loaded.Add("old");
-        loaded.LoadFromFile(folder.Name("list.txt"));
+        loaded.LoadFromFile(folder.Path("list.txt"));
         EXPECT_EQ(loaded.Lines(), c.lines);
-        EXPECT_EQ(folder.Entries(), std::set<std::string>{"list.txt"}) << "a temporary file was left";
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"list.txt"}) << "a temporary file was left";
     }
 }
 
-TEST(RecordFile, SavesANewFileAndLeavesNothingElse)
+TEST(StringsFile, SavesANewFileAndLeavesNothingElse)
 {
-    Folder folder;
+    TempFolder folder;
     TStrings list;
     list.Add("a");
-    list.SaveToFile(folder.Name("new.txt"));
-    EXPECT_EQ(ReadBytes(folder.Path("new.txt")), "a\r\n");
-    EXPECT_EQ(folder.Entries(), std::set<std::string>{"new.txt"});
+    list.SaveToFile(folder.Path("new.txt"));
+    EXPECT_EQ(ReadBytes(folder.File("new.txt")), "a\r\n");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"new.txt"});
 }
 
-TEST(RecordFile, LoadEndsALineAtCrAtLfAndAtCrLf)
+TEST(StringsFile, LoadEndsALineAtCrAtLfAndAtCrLf)
 {
-    Folder folder;
-    WriteBytes(folder.Path("mixed.txt"), "a\rb\nc\r\n\r\nd\n\re");
+    TempFolder folder;
+    WriteBytes(folder.File("mixed.txt"), "a\rb\nc\r\n\r\nd\n\re");
     TStrings list;
-    list.LoadFromFile(folder.Name("mixed.txt"));
+    list.LoadFromFile(folder.Path("mixed.txt"));
     EXPECT_EQ(list.Lines(), (std::vector<std::string>{"a", "b", "c", "", "d", "", "e"}));
 }
 
-TEST(RecordFile, AFailedLoadLeavesTheListAsItWas)
+TEST(StringsFile, AFailedLoadLeavesTheListAsItWas)
 {
-    Folder folder;
-    fs::create_directory(folder.Path("folder"));
+    TempFolder folder;
+    fs::create_directory(folder.File("folder"));
     TStrings list;
     list.Assign({"kept", "too"});
     for (const char* name : {"missing.txt", "folder"}) {
         SCOPED_TRACE(name);
-        EXPECT_THROW(list.LoadFromFile(folder.Name(name)), Exception);
+        EXPECT_THROW(list.LoadFromFile(folder.Path(name)), Exception);
         EXPECT_EQ(list.Lines(), (std::vector<std::string>{"kept", "too"}));
     }
 }
@@ -160,27 +119,27 @@ TEST(RecordFile, AFailedLoadLeavesTheListAsItWas)
 TEST(FileIo, ReadsEveryByteOfALargeFile)
 {
     // Past any read buffer, with NULs, CRs and every byte value in it.
-    Folder folder;
+    TempFolder folder;
     std::string bytes;
     for (int i = 0; i < 300'000; ++i)
         bytes += static_cast<char>((i * 7 + i / 256) & 0xff);
-    WriteBytes(folder.Path("big"), bytes);
-    EXPECT_EQ(platform::ReadRegularFile(folder.Name("big")), bytes);
+    WriteBytes(folder.File("big"), bytes);
+    EXPECT_EQ(platform::ReadRegularFile(folder.Path("big")), bytes);
 }
 
 TEST(FileIo, ReadRefusesAFileLargerThanTheMemoryAllowedBeforeReadingIt)
 {
-    Folder folder;
-    WriteBytes(folder.Path("ten.txt"), "0123456789");
-    EXPECT_EQ(platform::ReadRegularFile(folder.Name("ten.txt"), 10), "0123456789");
-    EXPECT_THROW(platform::ReadRegularFile(folder.Name("ten.txt"), 9), Exception);
+    TempFolder folder;
+    WriteBytes(folder.File("ten.txt"), "0123456789");
+    EXPECT_EQ(platform::ReadRegularFile(folder.Path("ten.txt"), 10), "0123456789");
+    EXPECT_THROW(platform::ReadRegularFile(folder.Path("ten.txt"), 9), Exception);
 }
 
 TEST(FileIo, ReadRefusesWhatIsNotARegularFile)
 {
-    Folder folder;
-    fs::create_directory(folder.Path("folder"));
-    std::vector<std::string> sources = {folder.Name("folder"), folder.Name("missing")};
+    TempFolder folder;
+    fs::create_directory(folder.File("folder"));
+    std::vector<std::string> sources = {folder.Path("folder"), folder.Path("missing")};
 #ifdef _WIN32
     sources.insert(sources.end(), {"NUL", "CON", "nul.txt"});  // devices, whatever the folder
 #else
@@ -212,9 +171,9 @@ TEST(FileIo, ReadRefusesANamedPipeWithoutWaitingOnIt)
 
 TEST(FileIo, ReadRefusesAFifoWithoutWaitingOnIt)
 {
-    Folder folder;
-    ASSERT_EQ(::mkfifo(folder.Name("fifo").c_str(), 0666), 0);
-    const std::string fifo = folder.Name("fifo");
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.Path("fifo").c_str(), 0666), 0);
+    const std::string fifo = folder.Path("fifo");
     BlockingGuard guard([fifo] {
         const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0)
@@ -230,18 +189,18 @@ TEST(FileIo, ReadRefusesAFifoWithoutWaitingOnIt)
 // what it held, and the caller hears of it.
 TEST(FileIo, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind)
 {
-    Folder folder;
-    WriteBytes(folder.Path("list.txt"), "old\r\n");
-    fs::create_directory(folder.Path("folder"));
-    const std::set<std::string> before = folder.Entries();
+    TempFolder folder;
+    WriteBytes(folder.File("list.txt"), "old\r\n");
+    fs::create_directory(folder.File("folder"));
+    const std::vector<std::string> before = folder.Entries();
     for (const char* target : {"missing/list.txt", "folder"}) {
         SCOPED_TRACE(target);
-        EXPECT_THROW(platform::SaveFile(folder.Name(target), "new\r\n"), Exception);
+        EXPECT_THROW(platform::SaveFile(folder.Path(target), "new\r\n"), Exception);
         EXPECT_EQ(folder.Entries(), before);
-        EXPECT_TRUE(fs::is_directory(folder.Path("folder")));
-        EXPECT_TRUE(fs::is_empty(folder.Path("folder")));
+        EXPECT_TRUE(fs::is_directory(folder.File("folder")));
+        EXPECT_TRUE(fs::is_empty(folder.File("folder")));
     }
-    EXPECT_EQ(ReadBytes(folder.Path("list.txt")), "old\r\n");
+    EXPECT_EQ(ReadBytes(folder.File("list.txt")), "old\r\n");
 #ifdef _WIN32
     const char* device = "NUL";
 #else
@@ -262,23 +221,23 @@ std::wstring Wide(const fs::path& path)
 // happen, and the old bytes stay. A read-only file is not saved over either.
 TEST(FileIo, ASaveThatCannotReplaceKeepsTheOldFile)
 {
-    Folder folder;
-    WriteBytes(folder.Path("held.txt"), "old\r\n");
-    WriteBytes(folder.Path("read-only.txt"), "old\r\n");
-    ASSERT_TRUE(SetFileAttributesW(Wide(folder.Path("read-only.txt")).c_str(), FILE_ATTRIBUTE_READONLY));
-    const HANDLE other = CreateFileW(Wide(folder.Path("held.txt")).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    TempFolder folder;
+    WriteBytes(folder.File("held.txt"), "old\r\n");
+    WriteBytes(folder.File("read-only.txt"), "old\r\n");
+    ASSERT_TRUE(SetFileAttributesW(Wide(folder.File("read-only.txt")).c_str(), FILE_ATTRIBUTE_READONLY));
+    const HANDLE other = CreateFileW(Wide(folder.File("held.txt")).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    const std::set<std::string> before = folder.Entries();
+    const std::vector<std::string> before = folder.Entries();
     for (const char* target : {"held.txt", "read-only.txt"}) {
         SCOPED_TRACE(target);
-        EXPECT_THROW(platform::SaveFile(folder.Name(target), "new\r\n"), Exception);
+        EXPECT_THROW(platform::SaveFile(folder.Path(target), "new\r\n"), Exception);
         EXPECT_EQ(folder.Entries(), before);
     }
     CloseHandle(other);
-    EXPECT_EQ(ReadBytes(folder.Path("held.txt")), "old\r\n");
-    EXPECT_EQ(ReadBytes(folder.Path("read-only.txt")), "old\r\n");
-    EXPECT_EQ(GetFileAttributesW(Wide(folder.Path("read-only.txt")).c_str()) & FILE_ATTRIBUTE_READONLY,
+    EXPECT_EQ(ReadBytes(folder.File("held.txt")), "old\r\n");
+    EXPECT_EQ(ReadBytes(folder.File("read-only.txt")), "old\r\n");
+    EXPECT_EQ(GetFileAttributesW(Wide(folder.File("read-only.txt")).c_str()) & FILE_ATTRIBUTE_READONLY,
               DWORD{FILE_ATTRIBUTE_READONLY});
 }
 
@@ -286,35 +245,35 @@ TEST(FileIo, ASaveThatCannotReplaceKeepsTheOldFile)
 // reading the old bytes.
 TEST(FileIo, SavesOverAFileOthersReadWhileSharingIt)
 {
-    Folder folder;
-    WriteBytes(folder.Path("list.txt"), "old\r\n");
-    const HANDLE other = CreateFileW(Wide(folder.Path("list.txt")).c_str(), GENERIC_READ,
+    TempFolder folder;
+    WriteBytes(folder.File("list.txt"), "old\r\n");
+    const HANDLE other = CreateFileW(Wide(folder.File("list.txt")).c_str(), GENERIC_READ,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    platform::SaveFile(folder.Name("list.txt"), "new\r\n");
+    platform::SaveFile(folder.Path("list.txt"), "new\r\n");
     CloseHandle(other);
-    EXPECT_EQ(ReadBytes(folder.Path("list.txt")), "new\r\n");
-    EXPECT_EQ(folder.Entries(), std::set<std::string>{"list.txt"});
+    EXPECT_EQ(ReadBytes(folder.File("list.txt")), "new\r\n");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"list.txt"});
 }
 
 // A hidden file stays hidden; a file with a second name shows the new bytes
 // under both.
 TEST(FileIo, ASavedFileStaysTheSameFile)
 {
-    Folder folder;
-    WriteBytes(folder.Path("hidden.txt"), std::string(100, 'o'));
-    ASSERT_TRUE(SetFileAttributesW(Wide(folder.Path("hidden.txt")).c_str(), FILE_ATTRIBUTE_HIDDEN));
-    platform::SaveFile(folder.Name("hidden.txt"), "new\r\n");
-    EXPECT_EQ(ReadBytes(folder.Path("hidden.txt")), "new\r\n");
-    EXPECT_TRUE(GetFileAttributesW(Wide(folder.Path("hidden.txt")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    TempFolder folder;
+    WriteBytes(folder.File("hidden.txt"), std::string(100, 'o'));
+    ASSERT_TRUE(SetFileAttributesW(Wide(folder.File("hidden.txt")).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    platform::SaveFile(folder.Path("hidden.txt"), "new\r\n");
+    EXPECT_EQ(ReadBytes(folder.File("hidden.txt")), "new\r\n");
+    EXPECT_TRUE(GetFileAttributesW(Wide(folder.File("hidden.txt")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
 
-    WriteBytes(folder.Path("one.txt"), std::string(100, 'o'));
-    ASSERT_TRUE(CreateHardLinkW(Wide(folder.Path("two.txt")).c_str(), Wide(folder.Path("one.txt")).c_str(), nullptr));
-    platform::SaveFile(folder.Name("one.txt"), "new\r\n");
-    EXPECT_EQ(ReadBytes(folder.Path("one.txt")), "new\r\n");
-    EXPECT_EQ(ReadBytes(folder.Path("two.txt")), "new\r\n");
-    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"hidden.txt", "one.txt", "two.txt"}));
+    WriteBytes(folder.File("one.txt"), std::string(100, 'o'));
+    ASSERT_TRUE(CreateHardLinkW(Wide(folder.File("two.txt")).c_str(), Wide(folder.File("one.txt")).c_str(), nullptr));
+    platform::SaveFile(folder.Path("one.txt"), "new\r\n");
+    EXPECT_EQ(ReadBytes(folder.File("one.txt")), "new\r\n");
+    EXPECT_EQ(ReadBytes(folder.File("two.txt")), "new\r\n");
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"hidden.txt", "one.txt", "two.txt"}));
 }
 
 // A replace that fails halfway: the old file has been moved aside to the
@@ -331,12 +290,12 @@ TEST(FileIo, AReplaceThatFailsHalfwayPutsTheOldFileBack)
     const fs::path file = fs::path(folder) / "list.txt";
     WriteBytes(file, "old\r\n");
 
-    EXPECT_THROW(platform::SaveFile(Utf8(file), "new\r\n"), Exception);
+    EXPECT_THROW(platform::SaveFile(testing_support::FileName(file), "new\r\n"), Exception);
 
     EXPECT_EQ(ReadBytes(file), "old\r\n");
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(Utf8(entry.path().filename()));
+        names.insert(testing_support::FileName(entry.path().filename()));
     EXPECT_EQ(names, std::set<std::string>{"list.txt"});
 }
 
@@ -345,19 +304,19 @@ TEST(FileIo, AReplaceThatFailsHalfwayPutsTheOldFileBack)
 // form has 0x5C, the folder separator, as its second byte.
 TEST(FileIo, NamesInAnyScript)
 {
-    Folder folder;
+    TempFolder folder;
     const std::u16string wide = u"表ソ 한 é 😀.txt";
     {
         // Wine keeps a name in the encoding of its host's locale, and a host
         // without one that holds these characters holds no such name.
-        std::ofstream probe(folder.Path("").replace_filename(wide));
+        std::ofstream probe(folder.File("").replace_filename(wide));
         if (!probe)
             GTEST_SKIP() << "this system holds no such file name";
     }
-    fs::remove(folder.Path("").replace_filename(wide));
-    const std::string name = folder.Name("") + "\xe8\xa1\xa8\xe3\x82\xbd \xed\x95\x9c \xc3\xa9 \xf0\x9f\x98\x80.txt";
+    fs::remove(folder.File("").replace_filename(wide));
+    const std::string name = folder.Path("") + "\xe8\xa1\xa8\xe3\x82\xbd \xed\x95\x9c \xc3\xa9 \xf0\x9f\x98\x80.txt";
     platform::SaveFile(name, "a\r\n");
-    EXPECT_EQ(ReadBytes(folder.Path("").replace_filename(wide)), "a\r\n");
+    EXPECT_EQ(ReadBytes(folder.File("").replace_filename(wide)), "a\r\n");
     EXPECT_EQ(platform::ReadRegularFile(name), "a\r\n");
     EXPECT_EQ(folder.Entries().size(), 1u);
 }

@@ -38,7 +38,7 @@ TEST(Form, ControlsSitInsideTheBorderAndStayWhenTheWindowIsResized)
 }
 
 // The keyboard follows the tab order given, not the order the controls were
-// made in, and passes over a disabled control.
+// made in, visits each control once, and passes over a disabled control.
 TEST(Form, TabVisitsTheControlsInTheirTabOrder)
 {
     TForm form;
@@ -54,7 +54,8 @@ TEST(Form, TabVisitsTheControlsInTheirTabOrder)
     second->SetBounds(8, 30, 100, 20);
     second->SetText("name");
     // Given in another order again, and not one the keyboard's round would
-    // make either.
+    // make either. A place given again replaces the one before.
+    second->SetTabOrder(9);
     second->SetTabOrder(2);
     first->SetTabOrder(0);
     third->SetTabOrder(3);

@@ -56,6 +56,12 @@ TEST_F(Labels, SizeThemselvesToTheirCaptionWhenAsked)
     label->SetAutoSize(false);
     label->SetCaption("data name, and more");
     EXPECT_EQ(driver::ShownPlace(*label), fitted);
+
+    // The width alone right is not the size: the height is fitted too.
+    label->SetCaption("data name");
+    label->SetBounds(8, 32, fitted.width, fitted.height + 20);
+    label->SetAutoSize(true);
+    EXPECT_EQ(driver::ShownPlace(*label), fitted);
 }
 
 // A screen reader calls a field by the label that names it.
@@ -68,6 +74,9 @@ TEST_F(Labels, NameTheFieldTheyAreFor)
     form.DoCreate();
     EXPECT_EQ(driver::AccessibleName(*edit), "data name");
     EXPECT_EQ(driver::AccessibleName(*label), "data name");
+    // A name of its own goes before its caption.
+    label->SetAccessibleName("hours");
+    EXPECT_EQ(driver::AccessibleName(*label), "hours");
 }
 
 }  // namespace

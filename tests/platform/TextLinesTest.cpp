@@ -41,7 +41,7 @@ TEST(TextLines, SplitsAtEveryBreakAndWritesEachLineWithCrLf)
 
 // Lines that the memory cannot hold are refused before any is made: each line
 // costs its string, and a line too long to live inside its string costs a
-// heap block besides.
+// heap block besides, its terminator counted.
 TEST(TextLines, RefusesLinesThatNeedMoreMemoryThanAllowed)
 {
     constexpr std::uint64_t kString = sizeof(std::string);
@@ -56,6 +56,9 @@ TEST(TextLines, RefusesLinesThatNeedMoreMemoryThanAllowed)
         {"a\r\nb\0"s + std::string(1000, '\n'), 2 * kString, false},  // nothing after the NUL counts
         {longLine, kString + 100, true},
         {longLine, kString + 128, false},
+        // 24 bytes and the terminator ask for 25: a 48-byte block, not 32.
+        {std::string(24, 'x'), kString + 47, true},
+        {std::string(24, 'x'), kString + 48, false},
         {"", 0, false},
     };
     for (const auto& c : cases) {

@@ -115,6 +115,19 @@ INSTANTIATE_TEST_SUITE_P(Window, TimerOutOfSight,
                                            OutOfSight{"Minimised", driver::Minimize}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A window drawn again while in view (here at a new size) is drawn with the
+// time of now too, not with the one of the last tick. (Wine paints a label
+// as its text is set, with no paint message to watch: the text it holds
+// once the window is drawn is read instead.)
+TEST_F(DrivenTimer, AWindowDrawnAgainInViewShowsTheTimeOfNow)
+{
+    timer->SetInterval(60'000);  // the system's timer wakes it no sooner than that
+    timer->SetEnabled(true);
+    ticks.Advance(60'000);
+    driver::Resize(form, 320, 200);
+    EXPECT_EQ(driver::ShownText(*label), "61000");
+}
+
 TEST_F(DrivenTimer, ATimerNotToldToRestTicksOutOfSight)
 {
     timer->SetEnabled(true);

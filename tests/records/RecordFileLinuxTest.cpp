@@ -29,7 +29,7 @@ using testing_support::WriteBytes;
 // The record buttons on offer with two records or more.
 const char kAll[] = "delete up down save clear";
 
-class RecordFile : public testing_support::MainWindow {
+class RecordFileOnLinux : public testing_support::MainWindow {
 protected:
     QString Path(const QString& name) const { return dir.filePath(name); }
 
@@ -53,11 +53,11 @@ protected:
 // buttons and every file stay as they were. A missing folder or file, and a
 // folder in place of a file, are the behaviour tests' (every platform has
 // them).
-class RecordFileFailure : public RecordFile {
+class RecordFileFailure : public RecordFileOnLinux {
 protected:
     void SetUp() override
     {
-        RecordFile::SetUp();
+        RecordFileOnLinux::SetUp();
         // Reachable for the unprivileged user some cases take on.
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
                                               | QFile::ExeOther);
@@ -125,7 +125,7 @@ TEST_F(RecordFileFailure, LoadShowsLoadingFailed)
 // On a machine short of memory a load that does not fit is refused with its
 // message and the list stays; taking the file would have had the program
 // killed, and the unsaved records with it.
-TEST_F(RecordFile, AFileTooBigForTheMemoryThereIsIsRefusedAndTheListStays)
+TEST_F(RecordFileOnLinux, AFileTooBigForTheMemoryThereIsIsRefusedAndTheListStays)
 {
     // What the child may take on top of what it holds when the load starts.
     constexpr std::uint64_t kRoom = 160 << 20;
@@ -188,7 +188,7 @@ TEST_F(RecordFile, AFileTooBigForTheMemoryThereIsIsRefusedAndTheListStays)
 
 // Whether the file is replaced or, having a second name, overwritten in
 // place: the old records stay byte for byte and the user is told.
-TEST_F(RecordFile, SavingOntoAFullDiskKeepsTheOldFile)
+TEST_F(RecordFileOnLinux, SavingOntoAFullDiskKeepsTheOldFile)
 {
     testing_support::SmallDisk disk(128);
     if (!disk.Mounted())

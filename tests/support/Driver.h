@@ -121,6 +121,8 @@ public:
         bool errorIcon = false;
         // OK is the only button.
         bool okOnly = false;
+        // The title of the window it belongs to; empty for none.
+        std::string owner;
     };
     struct FileDialog {
         bool save = false;
@@ -129,6 +131,8 @@ public:
         std::vector<std::string> filterNames;
         bool mustExist = false;
         bool asksBeforeOverwriting = false;
+        // The title of the window it belongs to; empty for none.
+        std::string owner;
     };
 
     ModalAnswers();

@@ -50,14 +50,20 @@ public:
     ~TempFolder()
     {
         std::error_code ignored;
+        // Windows removes no read-only file: each is made writable first.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_, ignored))
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(folder_, ignored);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Folder() const { return folder_; }
-    // A name in the folder, as a file dialog gives it back.
-    std::string Path(std::string_view name) const { return FileName(folder_ / PathOf(name)); }
+    // A name in the folder, as a file dialog gives it back, and as the
+    // standard library takes it.
+    std::string Path(std::string_view name) const { return FileName(File(name)); }
+    std::filesystem::path File(std::string_view name) const { return folder_ / PathOf(name); }
     // The names the folder holds, sorted.
     std::vector<std::string> Entries() const
     {

@@ -115,6 +115,30 @@ TEST_F(Accessible, AnotherProgramIsToldTheSameNames)
     EXPECT_EQ(testing_support::ReadFromOutside("name", Handle(*label)), std::vector<std::string>{"name 01"});
 }
 
+// The list's name is the list's own: a row asked for by its child id is
+// called what the system calls it (its text, where the system has rows as
+// children), never "records".
+TEST_F(Accessible, ARowIsNotCalledByTheListsName)
+{
+    list->Items().Assign({"00:00:01:000 lap", "00:00:02:000 split"});
+    IAccessible* object = ObjectOf(*list);
+    ASSERT_NE(object, nullptr);
+    for (const long id : {1L, 2L}) {
+        SCOPED_TRACE(id);
+        VARIANT row;
+        VariantInit(&row);
+        row.vt = VT_I4;
+        row.lVal = id;
+        BSTR name = nullptr;
+        const HRESULT result = object->get_accName(row, &name);
+        if (result == S_OK) {
+            EXPECT_NE(std::wstring(name ? name : L""), L"records");
+        }
+        SysFreeString(name);
+    }
+    object->Release();
+}
+
 // What the toolkit does not say is the system's: the field's value is its
 // text, a control with no description has none, a button is called by its
 // caption.

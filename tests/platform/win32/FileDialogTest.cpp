@@ -5,6 +5,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Form.h"
 #include "platform/win32/Native.h"
+#include "tests/support/Driver.h"
 
 #include <cderr.h>
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ struct Request {
 TEST(FileDialog, AsksTheSystemWithTheFilterPairsTheExtensionAndTheFlags)
 {
     TForm form;
+    form.DoCreate();
+    driver::Show(form);
     TSaveDialog save(&form);
     TOpenDialog open(&form);
     for (TFileDialog* dialog : {static_cast<TFileDialog*>(&save), static_cast<TFileDialog*>(&open)}) {
@@ -112,6 +115,17 @@ TEST(FileDialog, ACancelIsFalseAndAFailureThrowsKeepingTheName)
             EXPECT_FALSE(dialog.Execute());
         EXPECT_EQ(dialog.FileName(), "kept.txt");
     }
+
+    // A name given that is no UTF-8 names no file: no dialog is shown.
+    bool shown = false;
+    const Runner runner([&](OPENFILENAMEW&, bool) {
+        shown = true;
+        return FileDialogResult{};
+    });
+    dialog.SetFileName("C:\\\xff.txt");
+    EXPECT_THROW(dialog.Execute(), Exception);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(dialog.FileName(), "C:\\\xff.txt");
 }
 
 // The system's own dialog, closed as a user closes it.

@@ -87,6 +87,17 @@ TEST_F(ListBoxWindow, EveryRowsTextCanBeReadFromAnotherProgram)
     EXPECT_EQ(testing_support::ReadFromOutside("rows", Handle(*list)), expected);
 }
 
+// A caller may read row after row into one buffer: the text read ends where
+// its row does, not where a longer one read before did.
+TEST_F(ListBoxWindow, ARowReadIntoAUsedBufferEndsWhereTheRowDoes)
+{
+    list->Items().Assign({"00:00:01:000 a long name", "00:00:02:000 b"});
+    wchar_t buffer[64];
+    for (const WPARAM row : {0, 1})
+        SendMessageW(Handle(*list), LB_GETTEXT, row, reinterpret_cast<LPARAM>(buffer));
+    EXPECT_EQ(std::wstring(buffer), L"00:00:02:000 b");
+}
+
 // A program of narrow text gets the rows in the ANSI code page, '?' for what
 // it lacks. (Wine hands another process's narrow request the wide text
 // unmade, a standard list box's too: asked from within the program here.)

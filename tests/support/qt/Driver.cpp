@@ -323,10 +323,16 @@ struct ModalAnswers::Hook {
 
 namespace {
 
+// The title of the window a box or dialog belongs to.
+std::string OwnerTitle(const QDialog& dialog)
+{
+    return dialog.parentWidget() ? Narrow(dialog.parentWidget()->window()->windowTitle()) : std::string();
+}
+
 ModalAnswers::Box ReadBox(const QMessageBox& box)
 {
     return {Narrow(box.windowTitle()), Narrow(box.text()), box.icon() == QMessageBox::Critical,
-            box.standardButtons() == QMessageBox::Ok};
+            box.standardButtons() == QMessageBox::Ok, OwnerTitle(box)};
 }
 
 // What the user reads of each filter is only in the dialog's choice of
@@ -361,7 +367,8 @@ ModalAnswers::ModalAnswers() : hook_(std::make_unique<Hook>())
             const auto answer = Shown(FileDialog{files->acceptMode() == QFileDialog::AcceptSave,
                                                  Narrow(files->defaultSuffix()), FilterNames(*files),
                                                  files->fileMode() == QFileDialog::ExistingFile,
-                                                 !files->testOption(QFileDialog::DontConfirmOverwrite)});
+                                                 !files->testOption(QFileDialog::DontConfirmOverwrite),
+                                                 OwnerTitle(*files)});
             if (!answer)
                 return QDialog::Rejected;
             files->selectFile(QFile::decodeName(QByteArray::fromStdString(*answer)));

@@ -575,10 +575,17 @@ UINT AnswerMessage()
     return message;
 }
 
+// The title of the window a box or dialog belongs to.
+std::string OwnerTitle(HWND owner)
+{
+    return owner ? Narrow(Text(owner)) : std::string();
+}
+
 ModalAnswers::Box ReadBox(HWND box)
 {
     ModalAnswers::Box shown;
     shown.caption = Narrow(Text(box));
+    shown.owner = OwnerTitle(GetWindow(box, GW_OWNER));
     int buttons = 0;
     bool ok = false;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -672,6 +679,7 @@ ModalAnswers::ModalAnswers() : hook_(std::make_unique<Hook>())
             dialog.filterNames = FilterNames(request.lpstrFilter);
             dialog.mustExist = (request.Flags & OFN_FILEMUSTEXIST) != 0;
             dialog.asksBeforeOverwriting = (request.Flags & OFN_OVERWRITEPROMPT) != 0;
+            dialog.owner = OwnerTitle(request.hwndOwner);
             const std::optional<std::string> answer = Shown(std::move(dialog));
             if (!answer)
                 return {};

@@ -69,7 +69,7 @@ std::string Attribute(const std::string& file, const char* name)
     return std::string(value, static_cast<size_t>(n));
 }
 
-class FileIo : public ::testing::Test {
+class LinuxFileIo : public ::testing::Test {
 protected:
     QString Path(const QString& name) const { return dir.filePath(name); }
 
@@ -79,7 +79,7 @@ protected:
 // Files of other owners can be made by root only; CI runs these tests as root.
 constexpr const char* kNeedsRoot = "needs root, to give files to other owners";
 
-TEST_F(FileIo, ReadFailsOnAFileItMayNotRead)
+TEST_F(LinuxFileIo, ReadFailsOnAFileItMayNotRead)
 {
     WriteBytes(Path("secret"), "a\r\n");
     QFile::setPermissions(dir.path(),
@@ -92,7 +92,7 @@ TEST_F(FileIo, ReadFailsOnAFileItMayNotRead)
 // A file that only the saving user could have made stays as it was in
 // every respect but its bytes; the new bytes arrive through a new file
 // renamed onto the old name, so a new inode shows that path was taken.
-TEST_F(FileIo, AReplacedFileKeepsItsOwnerGroupAndMode)
+TEST_F(LinuxFileIo, AReplacedFileKeepsItsOwnerGroupAndMode)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << kNeedsRoot;
@@ -131,7 +131,7 @@ TEST_F(FileIo, AReplacedFileKeepsItsOwnerGroupAndMode)
 // capabilities, whoever writes, and its set-user-ID and set-group-ID bits,
 // unless root writes. The new file gets them after its bytes, so that the
 // saved file keeps them.
-TEST_F(FileIo, WhatAWriteTakesAwayIsGivenToTheNewFileAfterItsBytes)
+TEST_F(LinuxFileIo, WhatAWriteTakesAwayIsGivenToTheNewFileAfterItsBytes)
 {
     // Version 2, CAP_NET_BIND_SERVICE permitted and effective.
     vfs_cap_data data{};
@@ -196,7 +196,7 @@ TEST_F(FileIo, WhatAWriteTakesAwayIsGivenToTheNewFileAfterItsBytes)
         GTEST_SKIP() << skipped.toStdString();
 }
 
-TEST_F(FileIo, ANewFileGetsTheModeTheUmaskLeaves)
+TEST_F(LinuxFileIo, ANewFileGetsTheModeTheUmaskLeaves)
 {
     const mode_t previous = ::umask(027);
     platform::SaveFile(Native(Path("new.txt")), "a\r\n");
@@ -208,7 +208,7 @@ TEST_F(FileIo, ANewFileGetsTheModeTheUmaskLeaves)
 }
 
 // An empty list too, which has no space to claim.
-TEST_F(FileIo, EveryNameOfAHardLinkedFileShowsTheNewBytes)
+TEST_F(LinuxFileIo, EveryNameOfAHardLinkedFileShowsTheNewBytes)
 {
     for (const std::string& saved : {"new\r\n"s, ""s}) {
         SCOPED_TRACE(saved.empty() ? "an empty list" : "a record");
@@ -227,7 +227,7 @@ TEST_F(FileIo, EveryNameOfAHardLinkedFileShowsTheNewBytes)
 
 // A user who may write the file but could not make a new one just like it
 // gets the file overwritten in place: same inode, same owner, group and mode.
-TEST_F(FileIo, AFileTheUserMayWriteButNotRemakeIsWrittenInPlace)
+TEST_F(LinuxFileIo, AFileTheUserMayWriteButNotRemakeIsWrittenInPlace)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << kNeedsRoot;
@@ -272,7 +272,7 @@ TEST_F(FileIo, AFileTheUserMayWriteButNotRemakeIsWrittenInPlace)
 
 // user.* attributes belong to the user; an ACL is one too, and a folder's
 // default ACL must not stick to a file that had none.
-TEST_F(FileIo, ExtendedAttributesSurviveAndNoneAreAdded)
+TEST_F(LinuxFileIo, ExtendedAttributesSurviveAndNoneAreAdded)
 {
     const std::string file = Native(Path("list.txt"));
     WriteBytes(Path("list.txt"), "old\r\n");
@@ -317,7 +317,7 @@ TEST_F(FileIo, ExtendedAttributesSurviveAndNoneAreAdded)
     EXPECT_EQ(Attribute(file, "user.origin"), "lap list");
 }
 
-TEST_F(FileIo, WriteThroughLinksReplacesTheirTargetAndKeepsTheLinks)
+TEST_F(LinuxFileIo, WriteThroughLinksReplacesTheirTargetAndKeepsTheLinks)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
     ASSERT_TRUE(QDir(dir.path()).mkdir("links"));
@@ -335,6 +335,11 @@ TEST_F(FileIo, WriteThroughLinksReplacesTheirTargetAndKeepsTheLinks)
          "real/list.txt",
          {"list.txt"}},
         {"dangling: its target is made", {{"links/a", "../real/new.txt"}}, "real/new.txt", {"list.txt", "new.txt"}},
+        // Longer than a first read of the link takes.
+        {"a target of 256 bytes or more",
+         {{"links/a", "../real/" + QString("./").repeated(124) + "list.txt"}},
+         "real/list.txt",
+         {"list.txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,7 +362,7 @@ TEST_F(FileIo, WriteThroughLinksReplacesTheirTargetAndKeepsTheLinks)
     }
 }
 
-TEST_F(FileIo, WriteRefusesWhatIsNotARegularFile)
+TEST_F(LinuxFileIo, WriteRefusesWhatIsNotARegularFile)
 {
     ASSERT_TRUE(testing_support::MakeFifo(Path("fifo")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
@@ -376,7 +381,7 @@ TEST_F(FileIo, WriteRefusesWhatIsNotARegularFile)
 
 // Both ways of saving: a new file that does not fit, and an old file that
 // would have to grow past the free space (a second name keeps it in place).
-TEST_F(FileIo, AWriteThatDoesNotFitLeavesTheOldFileAsItWas)
+TEST_F(LinuxFileIo, AWriteThatDoesNotFitLeavesTheOldFileAsItWas)
 {
     testing_support::SmallDisk disk(256);
     if (!disk.Mounted())
@@ -406,7 +411,7 @@ TEST_F(FileIo, AWriteThatDoesNotFitLeavesTheOldFileAsItWas)
 
 // Nothing the user may not write is saved over, whichever way the save
 // would go, and nothing is made where the user may not make it.
-TEST_F(FileIo, WriteFailsWhereTheUserMayNotWrite)
+TEST_F(LinuxFileIo, WriteFailsWhereTheUserMayNotWrite)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << kNeedsRoot;
@@ -449,6 +454,13 @@ struct TracedSave {
     int status = -1;  // strace's wait status: the tool's own
     std::vector<std::string> calls;  // the traced calls, one line each, in order
     std::string errors;  // what the tool and strace said
+    // Whether strace failed a call, of this name when one is given.
+    bool Injected(std::string_view name = {}) const
+    {
+        return std::any_of(calls.begin(), calls.end(), [name](const std::string& call) {
+            return call.ends_with("(INJECTED)") && (name.empty() || call.starts_with(std::string(name) + "("));
+        });
+    }
     // For a failure message.
     std::string Calls() const
     {
@@ -543,7 +555,7 @@ std::string SyncedFile(const std::string& call)
 // The new bytes are on the disk before they take the file's name, and the
 // name is on the disk once taken: a crash at any moment leaves the old file
 // or the new one, whole.
-TEST_F(FileIo, TheNewFileIsSyncedBeforeItTakesTheNameAndTheFolderAfter)
+TEST_F(LinuxFileIo, TheNewFileIsSyncedBeforeItTakesTheNameAndTheFolderAfter)
 {
     const std::string target = Native(Path("list.txt"));
     for (const bool overAnOldFile : {false, true}) {
@@ -575,7 +587,7 @@ TEST_F(FileIo, TheNewFileIsSyncedBeforeItTakesTheNameAndTheFolderAfter)
 
 // A step of the save that the system refuses fails the save, and the old
 // file stays the same file with the same bytes.
-TEST_F(FileIo, AStepTheSystemRefusesFailsTheSaveAndKeepsTheOldFile)
+TEST_F(LinuxFileIo, AStepTheSystemRefusesFailsTheSaveAndKeepsTheOldFile)
 {
     const struct {
         const char* step;
@@ -597,14 +609,58 @@ TEST_F(FileIo, AStepTheSystemRefusesFailsTheSaveAndKeepsTheOldFile)
             {"-e", "trace="s + c.calls, "-e", "inject="s + c.calls + ":error=" + c.error + ":when=1"});
 
         EXPECT_TRUE(Exited(save, 1)) << "the save did not fail:\n" << save.Calls();
-        EXPECT_TRUE(std::any_of(save.calls.begin(), save.calls.end(),
-                                [](const auto& call) { return call.ends_with("(INJECTED)"); }))
-            << "nothing was refused:\n"
-            << save.Calls();
+        EXPECT_TRUE(save.Injected()) << "nothing was refused:\n" << save.Calls();
         EXPECT_EQ(ReadBytes(Path("list.txt")), "old\r\n");
         EXPECT_EQ(Status(Path("list.txt")).st_ino, inode);
         EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"list.txt"});
     }
+}
+
+// What the system may answer in a save that still goes through: a write
+// interrupted by a signal is made again, and a folder whose file system has
+// nothing to sync (EINVAL) is no failure, the file's bytes being on disk.
+TEST_F(LinuxFileIo, AnInterruptedWriteOrAFolderWithNothingToSyncStillSaves)
+{
+    const struct {
+        const char* what;
+        const char* calls;
+        const char* inject;
+    } cases[] = {
+        {"a write interrupted", "write", "write:error=EINTR:when=1"},
+        // The new file's sync first, then the folder's.
+        {"a folder that cannot be synced", "fsync", "fsync:error=EINVAL:when=2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(Path("list.txt"), "old\r\n");
+        const TracedSave save =
+            SaveUnderStrace(Path("list.txt"), "new\r\n", {"-e", "trace="s + c.calls, "-e", "inject="s + c.inject});
+
+        EXPECT_TRUE(Exited(save, 0)) << "the save failed:\n" << save.Calls();
+        EXPECT_TRUE(save.Injected()) << "nothing was refused:\n" << save.Calls();
+        EXPECT_EQ(ReadBytes(Path("list.txt")), "new\r\n");
+        EXPECT_EQ(testing_support::Entries(dir.path()), QStringList{"list.txt"});
+    }
+}
+
+// A file with a second name is overwritten in place, its space claimed
+// first. Where the file system has no way to claim it at once, the C library
+// claims it block by block, growing the file; should the disk fill up
+// meanwhile, the file is cut back to its old length and bytes.
+TEST_F(LinuxFileIo, SpaceThatRunsOutWhileClaimedLeavesTheOldFileAsItWas)
+{
+    WriteBytes(Path("list.txt"), "old\r\n");
+    ASSERT_EQ(::link(Native(Path("list.txt")).c_str(), Native(Path("other.txt")).c_str()), 0);
+
+    const TracedSave save = SaveUnderStrace(Path("list.txt"), std::string(20'000, 'n'),
+                                            {"-e", "trace=fallocate,pwrite64", "-e",
+                                             "inject=fallocate:error=EOPNOTSUPP:when=1", "-e",
+                                             "inject=pwrite64:error=ENOSPC:when=2"});
+
+    EXPECT_TRUE(Exited(save, 1)) << "the save did not fail:\n" << save.Calls();
+    EXPECT_TRUE(save.Injected("pwrite64")) << "the space was not claimed block by block:\n" << save.Calls();
+    const std::string kept = ReadBytes(Path("list.txt"));
+    EXPECT_TRUE(kept == "old\r\n") << "now " << kept.size() << " bytes";
 }
 
 // Whether someone who could not read the old file can read this one.
@@ -621,7 +677,7 @@ bool ReadableByMore(const struct stat& file, const struct stat& old)
 // A save stopped at any step (the power cut, the program killed) leaves its
 // new file behind; until the save ends it must be no more readable than the
 // old file. Here strace kills the tool as it enters each step.
-TEST_F(FileIo, TheNewFileIsNeverReadableByMoreThanTheOldOne)
+TEST_F(LinuxFileIo, TheNewFileIsNeverReadableByMoreThanTheOldOne)
 {
     const struct {
         const char* name;
