@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace platform::qt {
@@ -89,6 +90,8 @@ protected:
             frameRequested_ = false;
             OnTimeout();
         }
+        if (watched == frameWindow_ && event->type() == QEvent::Expose)
+            ExposureChanged();
         return false;
     }
 
@@ -104,7 +107,26 @@ private:
             frameWindow_ = window;
             frameWindow_->installEventFilter(this);
         }
-        return window;
+        // A window out of sight is asked for no frames.
+        return window->isExposed() ? window : nullptr;
+    }
+
+    // A timer that goes on out of sight (one not told to rest) follows its
+    // own clock while its window gets no frames, and the frames again once
+    // the window is seen.
+    void ExposureChanged()
+    {
+        if (!armed_)
+            return;
+        if (FrameClock()) {
+            timer_.stop();
+            frameRequested_ = false;
+            RequestFrame();
+        } else if (frameRequested_) {
+            frameRequested_ = false;
+            next_ = std::max(next_, Now());
+            timer_.start(CeilMs(next_ - Now()));
+        }
     }
 
     void RequestFrame()

@@ -86,6 +86,9 @@ class TimerOutOfSight : public DrivenTimer, public ::testing::WithParamInterface
 // window comes back shows the time of now.
 TEST_P(TimerOutOfSight, RestsAndPaintsTheTimeOfNowWhenSeenAgain)
 {
+    if (GetParam().leave == driver::Minimize)
+        if (const std::string reason = driver::OutOfReach(driver::Reach::RestoreMinimized); !reason.empty())
+            GTEST_SKIP() << reason;
     timer->SetPausedWhileHidden(true);
     timer->SetEnabled(true);
     ticks.Advance(5);
