@@ -119,7 +119,8 @@ private:
         if (!armed_)
             return;
         if (FrameClock()) {
-            timer_.stop();
+            // A firing already due still comes; the frame asked for out of
+            // sight may never come, and is asked for again.
             frameRequested_ = false;
             RequestFrame();
         } else if (frameRequested_) {
