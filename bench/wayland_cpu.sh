@@ -27,7 +27,9 @@ need_packages weston qt6-wayland xvfb
 
 # Both servers for the whole run. The Wayland one is started second: its
 # script takes DISPLAY away, which the X runs are given back.
+# shellcheck source=scripts/xvfb.sh
 source "$here/../scripts/xvfb.sh"
+# shellcheck source=scripts/weston.sh
 source "$here/../scripts/weston.sh"
 xvfb_start
 x_display=$DISPLAY

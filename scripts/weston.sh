@@ -58,14 +58,6 @@ weston_stop() {
   WESTON_DIR=
 }
 
-# CPU seconds the compositor has used so far.
-weston_cpu() {
-  local stat fields
-  stat=$(<"/proc/$WESTON_PID/stat")
-  read -ra fields <<<"${stat##*) }"
-  awk -v u="${fields[11]}" -v s="${fields[12]}" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f\n", (u + s) / hz }'
-}
-
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
   set -euo pipefail
   weston_options=()
@@ -79,8 +71,8 @@ if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
   # failed: scripts/test's wayland stage installs them.
   # shellcheck source=scripts/packages.sh
   source "$(dirname "$0")/packages.sh"
-  missing=$(missing_packages weston qt6-wayland)
-  [[ -z $missing ]] || { echo "scripts/weston.sh: not installed: $missing" >&2; exit 77; }
+  absent=$(missing_packages weston qt6-wayland)
+  [[ -z $absent ]] || { echo "scripts/weston.sh: not installed: $absent" >&2; exit 77; }
   weston_start "${weston_options[@]}"
   "$@"
 fi
