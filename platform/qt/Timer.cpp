@@ -3,6 +3,7 @@
 #include "platform/qt/Control.h"
 #include "platform/qt/Native.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -89,6 +90,15 @@ protected:
         if (watched == frameWindow_ && event->type() == QEvent::UpdateRequest && frameRequested_) {
             frameRequested_ = false;
             OnTimeout();
+            // A widget window takes an update request for a repaint of the
+            // whole window, every control in it: on Wayland two thirds of a
+            // frame's work. What the tick changed is all this frame needs,
+            // painted and handed to the compositor now, within its frame.
+            if (window_) {
+                QEvent paintChanged(QEvent::UpdateRequest);
+                QCoreApplication::sendEvent(window_, &paintChanged);
+            }
+            return true;
         }
         if (watched == frameWindow_ && event->type() == QEvent::Expose)
             ExposureChanged();
