@@ -70,14 +70,7 @@ for ((round = 1; round <= rounds; round++)); do
 done
 
 echo
-awk -v seconds="$seconds" -v rounds="$rounds" '
-  function median(name, key,    a, n, i, j, t) {
-    n = 0
-    for (i = 1; i <= rounds; i++) if ((name, key, i) in v) a[++n] = v[name, key, i]
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
-    return n ? (n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2) : 0
-  }
-  function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
+awk -v seconds="$seconds" -v rounds="$rounds" -f "$here/medians.awk" -f /dev/stdin "$results" <<'EOF'
   function compare(app, bare,    i) {
     printf "%s / %s: cpu %s, server %s (goal: cpu at most 0.5)\n", app, bare,
            ratio(median(app, "cpu_s"), median(bare, "cpu_s")), ratio(median(app, "server_cpu_s"), median(bare, "server_cpu_s"))
@@ -103,4 +96,5 @@ awk -v seconds="$seconds" -v rounds="$rounds" '
     }
     compare("wayland_app", "wayland_bare")
     compare("x11_app", "x11_bare")
-  }' "$results"
+  }
+EOF
