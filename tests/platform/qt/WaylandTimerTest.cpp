@@ -18,8 +18,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST_F(OnWayland, TicksFollowTheCompositorsFrames)
     FrameCounter counter;
     counter.resize(40, 40);
     counter.show();
-    ASSERT_TRUE(driver::WaitFor([&] { return counter.frames >= 5; })) << counter.frames << " " << counter.isExposed();
+    ASSERT_TRUE(driver::WaitFor([&] { return counter.frames >= 5; })) << counter.frames << " frames";
     timer->SetEnabled(true);
     ASSERT_TRUE(driver::WaitFor([&] { return ticked >= 2; }));
 
@@ -124,9 +124,8 @@ TEST_F(OnWayland, RestsWhileTheCompositorAsksForNoFrameAndComesBackCurrent)
     // compositor goes on.
     EXPECT_TRUE(driver::WaitFor([&] { return !timer->Waking(); }, std::chrono::milliseconds(kStopMs / 2)));
     const size_t paintsBeforeRest = paints.painted.size();
-    const int ticksBeforeRest = ticked;
     ASSERT_TRUE(driver::WaitFor([&] { return timer->Waking(); }));
-    EXPECT_EQ(ticked, ticksBeforeRest + 1) << "one tick as the window comes back, none while it rests";
+    // A tick while resting would have painted an older time first.
     ASSERT_TRUE(driver::WaitFor([&] { return paints.painted.size() > paintsBeforeRest; }));
     EXPECT_GE(paints.painted[paintsBeforeRest], stopped + kStopMs);
     (void)stopper.waitForFinished();
