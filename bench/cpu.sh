@@ -79,14 +79,7 @@ for ((round = 1; round <= rounds; round++)); do
 done
 
 echo
-awk -v seconds="$seconds" -v rounds="$rounds" '
-  function median(name, key,    a, n, i, j, t) {
-    n = 0
-    for (i = 1; i <= rounds; i++) if ((name, key, i) in v) a[++n] = v[name, key, i]
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
-    return n ? (n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2) : 0
-  }
-  function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
+awk -v seconds="$seconds" -v rounds="$rounds" -f "$here/medians.awk" -f /dev/stdin "$results" <<'EOF'
   function compare(app, bare, goal,    i) {
     printf "%s / %s: cpu %s, xserver %s, total %s%s\n", app, bare,
            ratio(median(app, "cpu_s"), median(bare, "cpu_s")),
@@ -123,4 +116,5 @@ awk -v seconds="$seconds" -v rounds="$rounds" '
                        hz, median("app_running", "paints_per_s") / hz
     printf "app_running_minimized wake-ups per second: %.1f (goal: 0)\n", median("app_running_minimized", "wakeups_per_s")
     printf "app_idle cpu over %s s: %.3f s\n", seconds, median("app_idle", "cpu_s")
-  }' "$results"
+  }
+EOF

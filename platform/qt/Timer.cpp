@@ -3,6 +3,7 @@
 #include "platform/qt/Control.h"
 #include "platform/qt/Native.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace platform::qt {
@@ -88,7 +90,18 @@ protected:
         if (watched == frameWindow_ && event->type() == QEvent::UpdateRequest && frameRequested_) {
             frameRequested_ = false;
             OnTimeout();
+            // A widget window takes an update request for a repaint of the
+            // whole window, every control in it: on Wayland two thirds of a
+            // frame's work. What the tick changed is all this frame needs,
+            // painted and handed to the compositor now, within its frame.
+            if (window_) {
+                QEvent paintChanged(QEvent::UpdateRequest);
+                QCoreApplication::sendEvent(window_, &paintChanged);
+            }
+            return true;
         }
+        if (watched == frameWindow_ && event->type() == QEvent::Expose)
+            ExposureChanged();
         return false;
     }
 
@@ -104,7 +117,27 @@ private:
             frameWindow_ = window;
             frameWindow_->installEventFilter(this);
         }
-        return window;
+        // A window out of sight is asked for no frames.
+        return window->isExposed() ? window : nullptr;
+    }
+
+    // A timer that goes on out of sight (one not told to rest) follows its
+    // own clock while its window gets no frames, and the frames again once
+    // the window is seen.
+    void ExposureChanged()
+    {
+        if (!armed_)
+            return;
+        if (FrameClock()) {
+            // A firing already due still comes; the frame asked for out of
+            // sight may never come, and is asked for again.
+            frameRequested_ = false;
+            RequestFrame();
+        } else if (frameRequested_) {
+            frameRequested_ = false;
+            next_ = std::max(next_, Now());
+            timer_.start(CeilMs(next_ - Now()));
+        }
     }
 
     void RequestFrame()

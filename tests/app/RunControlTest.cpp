@@ -57,6 +57,9 @@ class ClockOutOfSight : public RunControlWindow, public ::testing::WithParamInte
 // once it is seen again.
 TEST_P(ClockOutOfSight, RestsAndGivesTheTimeOfNowToWhoeverReadsIt)
 {
+    if (GetParam().leave == driver::Minimize)
+        if (const std::string reason = driver::OutOfReach(driver::Reach::RestoreMinimized); !reason.empty())
+            GTEST_SKIP() << reason;
     driver::Click(*form->Button1);
     ticks.Advance(1'000);
     ASSERT_TRUE(Shows("00:00:01:000")) << Time();

@@ -79,7 +79,13 @@ TEST_F(Window, StartsWithItsLayoutAtRest)
 TEST_F(Window, HasItsTitlePlaceSizeAndFont)
 {
     EXPECT_EQ(driver::ShownTitle(*form), "Ketralune");
-    EXPECT_EQ(driver::ShownPlace(*form), (platform::Bounds{192, 103, 240, 210}));
+    const platform::Bounds place = driver::ShownPlace(*form);
+    if (driver::OutOfReach(driver::Reach::PlaceWindow).empty()) {
+        EXPECT_EQ(place, (platform::Bounds{192, 103, 240, 210}));
+    } else {
+        EXPECT_EQ(place.width, 240);
+        EXPECT_EQ(place.height, 210);
+    }
     const driver::Font japanese{platform::Cp932FromUtf8("ＭＳ Ｐゴシック"), 12};
     for (const Row& row : Layout(*form)) {
         SCOPED_TRACE(row.name);

@@ -143,7 +143,7 @@ TEST_F(Field, KeepsOneLineOfTwentyBytesWhicheverWayTextComes)
 TEST_F(Field, TypingGoesOnRightAfterAPastedBreakInTheMiddle)
 {
     for (const Way& way : Ways()) {
-        if (!way.whole || !way.atCursor)
+        if (!way.whole || !way.atCursor || !Carries(way.name, "X\r\nY"))
             continue;
         SCOPED_TRACE(way.name);
         ASSERT_NO_FATAL_FAILURE(Start("abcd"));

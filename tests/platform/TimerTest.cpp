@@ -86,6 +86,9 @@ class TimerOutOfSight : public DrivenTimer, public ::testing::WithParamInterface
 // window comes back shows the time of now.
 TEST_P(TimerOutOfSight, RestsAndPaintsTheTimeOfNowWhenSeenAgain)
 {
+    if (GetParam().leave == driver::Minimize)
+        if (const std::string reason = driver::OutOfReach(driver::Reach::RestoreMinimized); !reason.empty())
+            GTEST_SKIP() << reason;
     timer->SetPausedWhileHidden(true);
     timer->SetEnabled(true);
     ticks.Advance(5);
@@ -234,9 +237,11 @@ TEST_F(TimerOnAForm, ABlockedLoopIsFollowedByNoBurst)
     ASSERT_TRUE(driver::WaitFor([&] { return ticked >= 2; }));
     driver::BlockEventLoop(1s);
     const int before = ticked;
+    // The first tick comes with the next frame: at once on a screen's clock,
+    // when the compositor next draws on a compositor's. Then no burst.
+    EXPECT_TRUE(driver::WaitFor([&] { return ticked > before; }, 1s));
     const auto frame = platform::FramePeriod(&form.Native());
     driver::WaitFor([] { return false; }, std::chrono::duration_cast<std::chrono::milliseconds>(frame / 2));
-    EXPECT_GE(ticked - before, 1);
     EXPECT_LE(ticked - before, 2);
     timer->SetEnabled(false);
 }

@@ -91,6 +91,8 @@ TEST_F(RecordWindow, AnEmptyNameOrOneAlreadyInTheListIsRefusedWithItsMessage)
 // Neither the record nor its file gets the break.
 TEST_F(RecordWindow, APastedLineEndStaysOutOfTheRecordAndItsFile)
 {
+    if (const std::string reason = driver::OutOfReach(driver::Reach::Clipboard); !reason.empty())
+        GTEST_SKIP() << reason;
     const driver::InputWay* paste = nullptr;
     for (const auto& way : driver::InputWays())
         if (way.name == "paste")

@@ -38,6 +38,12 @@ bool Visible(const TForm& form);
 std::string ShownTitle(const TForm& form);
 // Where the window is on the screen and its outer size, frame included.
 platform::Bounds ShownPlace(const TForm& form);
+// What the window system keeps out of a program's hands, and why; empty
+// where the program has it. On Wayland the compositor alone places windows
+// and brings back a minimised one, and a compositor with no seat (a headless
+// one) has no clipboard.
+enum class Reach { PlaceWindow, RestoreMinimized, Clipboard };
+std::string OutOfReach(Reach what);
 // Gives the window a new outer size, as its user dragging its frame does.
 void Resize(TForm& form, int width, int height);
 // Asks the window to close, as its close box does.

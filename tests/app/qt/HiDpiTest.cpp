@@ -1,6 +1,8 @@
-// Runs under a real X server (Xvfb): the window is drawn at device pixel
-// ratios 1 and 2, each in a child process, and the two screenshots are
-// compared.
+// The window is drawn at device pixel ratios 1 and 2, each in a child
+// process, and the two pictures compared: under a real X server (Xvfb) at
+// Qt's scale factors 1 and 2, the X server's screenshots; on Wayland on
+// headless compositors at output scales 1 and 2 (scripts/weston.sh), the
+// buffer the window hands the compositor.
 #include "platform/Application.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
@@ -8,6 +10,8 @@
 #include "tests/support/qt/Widgets.h"
 
 #include <QAbstractButton>
+#include <QBackingStore>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
@@ -56,20 +60,43 @@ int DrawWindow(int argc, char** argv, const QString& shotPath)
             return 4;
         }
     }
-    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    QImage shot;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // A compositor shows no client another's pixels: what the window
+        // drew last, as it was committed.
+        QPaintDevice* buffer = window.backingStore()->paintDevice();
+        if (buffer->devType() != QInternal::Image)
+            return 6;
+        shot = *static_cast<QImage*>(buffer);
+    } else {
+        shot = window.screen()->grabWindow(window.winId()).toImage();
+    }
     return shot.save(shotPath) ? 0 : 3;
 }
 
-QImage Shot(const QString& dir, const char* scale)
+// The window drawn by a child at that scale: on this X display at Qt's scale
+// factor, or on a compositor of its own whose output has the scale.
+enum class On { X11, Wayland };
+constexpr int kSkipped = 77;
+
+QImage Shot(const QString& dir, const char* scale, On on)
 {
     const QString path = dir + "/shot-" + scale + ".png";
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_SCALE_FACTOR", scale);
     env.remove("QT_QPA_PLATFORM");
-    child.setProcessEnvironment(env);
-    child.start(QString::fromLocal8Bit(g_self), {"--draw", path});
+    if (on == On::X11) {
+        env.insert("QT_SCALE_FACTOR", scale);
+        child.setProcessEnvironment(env);
+        child.start(QString::fromLocal8Bit(g_self), {"--draw", path});
+    } else {
+        child.setProcessEnvironment(env);
+        child.start("bash", {KETRALUNE_WESTON_SH, QString("--scale=") + scale, "--", QString::fromLocal8Bit(g_self),
+                             "--draw", path});
+    }
     EXPECT_TRUE(child.waitForFinished(30'000));
+    if (child.exitCode() == kSkipped)
+        return {};
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
     return QImage(path);
 }
@@ -113,11 +140,15 @@ std::vector<QRect> WhiteAreas(const QImage& image)
     return areas;
 }
 
-TEST(HiDpi, TheLayoutScalesAsAWhole)
+class HiDpi : public ::testing::TestWithParam<On> {};
+
+TEST_P(HiDpi, TheLayoutScalesAsAWhole)
 {
     QTemporaryDir dir;
-    const QImage one = Shot(dir.path(), "1");
-    const QImage two = Shot(dir.path(), "2");
+    const QImage one = Shot(dir.path(), "1", GetParam());
+    if (one.isNull() && GetParam() == On::Wayland && !HasFailure())
+        GTEST_SKIP() << "no Wayland compositor here (weston, qt6-wayland)";
+    const QImage two = Shot(dir.path(), "2", GetParam());
     ASSERT_FALSE(one.isNull());
     ASSERT_FALSE(two.isNull());
     EXPECT_EQ(two.size(), one.size() * 2);
@@ -135,6 +166,9 @@ TEST(HiDpi, TheLayoutScalesAsAWhole)
         EXPECT_LE(std::abs(got.bottom() - expected.bottom()), 3) << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, HiDpi, ::testing::Values(On::X11, On::Wayland),
+                         [](const auto& info) { return info.param == On::X11 ? "X11" : "Wayland"; });
 
 }  // namespace
 

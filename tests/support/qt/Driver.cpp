@@ -60,6 +60,11 @@ bool Exposed(QWidget& window)
     return window.windowHandle() && window.windowHandle()->isExposed();
 }
 
+bool OnWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void InputMethodCommit(QWidget& widget, const QString& text)
 {
     QInputMethodEvent commit;
@@ -74,7 +79,15 @@ void Show(TForm& form)
     QWidget& window = WindowOf(form);
     window.show();
     window.activateWindow();
-    (void)QTest::qWaitForWindowActive(&window);
+    if (!OnWayland()) {
+        (void)QTest::qWaitForWindowActive(&window);
+        return;
+    }
+    // Wayland lets no program activate a window of its own, and a headless
+    // compositor (no seat) gives none the keyboard: the window is taken as
+    // active, as the user's click on it would make it.
+    (void)QTest::qWaitForWindowExposed(&window);
+    QApplication::setActiveWindow(&window);
 }
 
 void Hide(TForm& form)
@@ -117,6 +130,27 @@ platform::Bounds ShownPlace(const TForm& form)
 {
     const QRect place = WindowOf(form).frameGeometry();
     return {place.x(), place.y(), place.width(), place.height()};
+}
+
+std::string OutOfReach(Reach what)
+{
+    if (!OnWayland())
+        return {};
+    switch (what) {
+    case Reach::PlaceWindow:
+        return "on Wayland the compositor places windows";
+    case Reach::RestoreMinimized:
+        return "on Wayland only the compositor brings back a minimised window";
+    case Reach::Clipboard: {
+        // Whatever the clipboard is given it holds, where there is one.
+        static const bool held = [] {
+            QApplication::clipboard()->setText(QStringLiteral("clipboard?"));
+            return QApplication::clipboard()->text() == QStringLiteral("clipboard?");
+        }();
+        return held ? std::string() : "this Wayland compositor has no seat, and so no clipboard";
+    }
+    }
+    return {};
 }
 
 void Resize(TForm& form, int width, int height)
@@ -220,7 +254,7 @@ const std::vector<InputWay>& InputWays()
              QApplication::clipboard()->setText(FromUtf16(text));
              platform::qt::Widget(edit).paste();
          },
-         {}},
+         [](const std::u16string&) { return OutOfReach(Reach::Clipboard).empty(); }},
         {"drop", true,
          [](TEdit& edit, const std::u16string& text) {
              QLineEdit& field = platform::qt::Widget(edit);

@@ -217,6 +217,11 @@ platform::Bounds ShownPlace(const TForm& form)
     return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
 }
 
+std::string OutOfReach(Reach)
+{
+    return {};
+}
+
 void Resize(TForm& form, int width, int height)
 {
     HWND window = Handle(form);

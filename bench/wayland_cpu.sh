@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# CPU cost of the running clock on a headless Wayland compositor (weston),
+# beside the bare Qt window repainting four labels from a 16 ms timer on the
+# same compositor, and both again on a virtual X display, in one run:
+#   wayland_app   wayland_bare   x11_app   x11_bare
+# Each runs SECONDS, ROUNDS times, all taking turns (each round starting one
+# further on); medians and the ratios round by round are printed. cpu_s is the
+# program's own CPU time, server_cpu_s what the compositor or the X server
+# spent in the same stretch, paints_per_s the paints of the milliseconds label.
+# The compositor draws a frame on its own clock (about 39 a second by default,
+# see scripts/weston.sh), which the running clock follows; the bare window
+# paints on its timer whatever the compositor asks.
+# Usage: bench/wayland_cpu.sh [SECONDS] [BUILD_DIR] [ROUNDS]    (defaults: 5, build, 5)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+seconds=${1:-5}
+build=${2:-$here/../build}
+rounds=${3:-5}
+bench=$build/bench
+for program in app_cpu label_window; do
+  [[ -x $bench/$program ]] || { echo "missing $bench/$program: build with -DKETRALUNE_BENCH=ON" >&2; exit 1; }
+done
+
+# shellcheck source=scripts/packages.sh
+source "$here/../scripts/packages.sh"
+need_packages weston qt6-wayland xvfb
+
+# Both servers for the whole run. The Wayland one is started second: its
+# script takes DISPLAY away, which the X runs are given back.
+# shellcheck source=scripts/xvfb.sh
+source "$here/../scripts/xvfb.sh"
+# shellcheck source=scripts/weston.sh
+source "$here/../scripts/weston.sh"
+xvfb_start
+x_display=$DISPLAY
+weston_start
+results=$(mktemp)
+errors=$(mktemp)
+trap 'rm -f "$results" "$errors"; weston_stop; xvfb_stop' EXIT
+
+run() {
+  local name=$1
+  shift
+  if [[ $name == wayland_* ]]; then
+    BENCH_XSERVER_PID=$WESTON_PID QT_QPA_PLATFORM=wayland "$@"
+  else
+    BENCH_XSERVER_PID=$XVFB_PID DISPLAY=$x_display QT_QPA_PLATFORM=xcb "$@"
+  fi
+}
+
+declare -A commands=(
+  [wayland_app]="$bench/app_cpu $seconds"
+  [wayland_bare]="$bench/label_window 16 $seconds"
+  [x11_app]="$bench/app_cpu $seconds"
+  [x11_bare]="$bench/label_window 16 $seconds"
+)
+order=(wayland_app wayland_bare x11_app x11_bare)
+
+for ((round = 1; round <= rounds; round++)); do
+  for ((turn = 0; turn < ${#order[@]}; turn++)); do
+    name=${order[(round - 1 + turn) % ${#order[@]}]}
+    # shellcheck disable=SC2086
+    if line=$(run "$name" ${commands[$name]} 2>"$errors" | grep '^program='); then
+      echo "round=$round name=$name $line" | tee -a "$results"
+    else
+      echo "round=$round $name failed; its errors:" >&2
+      tail -5 "$errors" >&2
+    fi
+  done
+done
+
+echo
+awk -v seconds="$seconds" -v rounds="$rounds" -f "$here/medians.awk" -f /dev/stdin "$results" <<'EOF'
+  function compare(app, bare,    i) {
+    printf "%s / %s: cpu %s, server %s (goal: cpu at most 0.5)\n", app, bare,
+           ratio(median(app, "cpu_s"), median(bare, "cpu_s")), ratio(median(app, "server_cpu_s"), median(bare, "server_cpu_s"))
+    printf "  cpu round by round:"
+    for (i = 1; i <= rounds; i++) printf " %s", ratio(v[app, "cpu_s", i], v[bare, "cpu_s", i])
+    printf "\n"
+  }
+  {
+    delete field
+    for (f = 1; f <= NF; f++) { split($f, kv, "="); field[kv[1]] = kv[2] }
+    field["server_cpu_s"] = field["stretch_xserver_cpu_s"]
+    name = field["name"]; r = field["round"]
+    for (key in field) v[name, key, r] = field[key]
+  }
+  END {
+    printf "medians of %d runs of %s s each\n", rounds, seconds
+    printf "%-14s %8s %13s %13s %14s\n", "program", "cpu_s", "server_cpu_s", "paints_per_s", "wakeups_per_s"
+    split("wayland_app wayland_bare x11_app x11_bare", names, " ")
+    for (i = 1; i <= 4; i++) {
+      n = names[i]
+      printf "%-14s %8.3f %13.3f %13.2f %14.1f\n", n, median(n, "cpu_s"), median(n, "server_cpu_s"),
+             median(n, "paints_per_s"), median(n, "wakeups_per_s")
+    }
+    compare("wayland_app", "wayland_bare")
+    compare("x11_app", "x11_bare")
+  }
+EOF
