@@ -25,8 +25,11 @@ class Windows : public SystemTiming {
 public:
     std::optional<std::uint64_t> InterruptTimePrecise() override
     {
-        // Windows 10 and later: kernel32 has it.
-        static QueryTime* const query = Find<QueryTime>(L"kernel32.dll", "QueryInterruptTimePrecise", false);
+        // Windows 10 and later: kernel32 names it, kernelbase holds it.
+        static QueryTime* const query = [] {
+            QueryTime* found = Find<QueryTime>(L"kernel32.dll", "QueryInterruptTimePrecise", false);
+            return found ? found : Find<QueryTime>(L"kernelbase.dll", "QueryInterruptTimePrecise", false);
+        }();
         if (!query)
             return std::nullopt;
         ULONGLONG time = 0;

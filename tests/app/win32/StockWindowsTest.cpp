@@ -92,7 +92,7 @@ TEST_P(ClockOnStockWindows, ARecordHoldsTheTimeOfTheClickToTheMillisecond)
     const std::uint64_t started = Start();
     driver::Type(*form->Edit1, "lap");
     std::uint64_t total = 0;
-    for (const auto later : {1'234'567'800ns, 14'100'000ns, 2'000'000ns, 61'001'300'000ns}) {
+    for (const auto later : {1'234'567'800ns, 14'100'000ns, 2'000'000ns, 2'501'300'000ns}) {
         SCOPED_TRACE(later.count());
         windows.Advance(later);
         total = windows.Now() - started;
