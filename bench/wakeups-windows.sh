@@ -20,15 +20,10 @@ for build in "${builds[@]}"; do
   [[ -f $build/bench/app_wakeups.exe ]] || { echo "missing $build/bench/app_wakeups.exe" >&2; exit 1; }
 done
 
-# shellcheck source=scripts/xvfb.sh
-source "$here/../scripts/xvfb.sh"
-xvfb_start
-WINEPREFIX=$(mktemp -d)
-export WINEPREFIX
-wineserver=/usr/lib/wine/wineserver
-[[ -x $wineserver ]] || wineserver=$(command -v wineserver)
-trap '"$wineserver" -k 2>/dev/null || true; "$wineserver" -w 2>/dev/null || true; rm -rf "$WINEPREFIX"; xvfb_stop' EXIT
-"$here/../scripts/wine-run" wineboot >/dev/null 2>&1
+# shellcheck source=bench/wine-bench.sh
+source "$here/wine-bench.sh"
+# shellcheck disable=SC2119 # no files of its own to remove
+wine_bench_start
 
 # The process named NAME (a pattern) that runs on this prefix, this script's.
 process_on_prefix() {  # NAME
@@ -88,12 +83,6 @@ for ((i = 1; i <= rounds; i++)); do
   done
 done
 
-median() {  # KEY TEXT
-  awk -v key="$1" '{ for (f = 1; f <= NF; f++) { split($f, kv, "="); if (kv[1] == key) a[++n] = kv[2] } }
-    END { for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
-          if (!n) { print "n/a"; exit }
-          printf "%.1f (min %.1f, max %.1f)", n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2, a[1], a[n] }' <<<"$2"
-}
 echo "per second, medians of $rounds runs of ${seconds} s"
 for mode in "${modes[@]}"; do
   echo "$mode"

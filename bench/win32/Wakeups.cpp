@@ -12,6 +12,7 @@
 //   app_wakeups [--minimized | --idle] [SECONDS=10]
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "bench/win32/Now.h"
 #include "platform/Application.h"
 #include "platform/win32/Native.h"
 
@@ -25,14 +26,7 @@ namespace {
 
 double Now()
 {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / frequency;
+    return NowMs() / 1000.0;
 }
 
 // Runs the event loop until `seconds` have passed, waking for nothing else.
