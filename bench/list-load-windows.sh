@@ -18,15 +18,10 @@ for build in "${builds[@]}"; do
   [[ -f $build/bench/list_load.exe ]] || { echo "missing $build/bench/list_load.exe" >&2; exit 1; }
 done
 
-source "$here/../scripts/xvfb.sh"
-xvfb_start
-WINEPREFIX=$(mktemp -d)
-export WINEPREFIX
 records=$(mktemp --suffix=.txt)
-wineserver=/usr/lib/wine/wineserver
-[[ -x $wineserver ]] || wineserver=$(command -v wineserver)
-trap '"$wineserver" -k 2>/dev/null || true; "$wineserver" -w 2>/dev/null || true; rm -rf "$WINEPREFIX" "$records"*; xvfb_stop' EXIT
-"$here/../scripts/wine-run" wineboot >/dev/null 2>&1
+# shellcheck source=bench/wine-bench.sh
+source "$here/wine-bench.sh"
+wine_bench_start "$records"
 "$linux/bench/file_bench" --make "$records" >/dev/null
 echo "records: $(wc -l <"$records") lines, $(du -m "$records" | cut -f1) MB"
 
@@ -39,12 +34,6 @@ for ((i = 0; i <= runs; i++)); do
   done
 done
 
-median() {  # KEY TEXT
-  awk -v key="$1" '{ for (f = 1; f <= NF; f++) { split($f, kv, "="); if (kv[1] == key) a[++n] = kv[2] } }
-    END { for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
-          if (!n) { print "n/a"; exit }
-          printf "%.1f (min %.1f, max %.1f)", n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2, a[1], a[n] }' <<<"$2"
-}
 for build in "${builds[@]}"; do
   echo "$build ($runs runs, medians)"
   for key in load_ms jump_ms_median jump_ms_max rows_scrolled_per_s; do

@@ -13,6 +13,9 @@ std::uint32_t GetTickCount();
 
 using TickSource = std::function<std::uint32_t()>;
 
+// The system's own count, as above: the backend's side (posix/, win32/).
+std::uint32_t SystemTickCount();
+
 // Lets tests drive the tick count; an empty source restores the system's.
 // Returns the source that was in force.
 TickSource SetTickSource(TickSource source);

@@ -4,6 +4,7 @@
 // scroll by rows draws. Prints one line per figure.
 //   list_load FILE [JUMPS=50]
 #include "app/Unit1.h"
+#include "bench/win32/Now.h"
 #include "platform/Application.h"
 #include "platform/win32/Native.h"
 
@@ -15,18 +16,6 @@
 #include <vector>
 
 namespace {
-
-double Now()
-{
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) * 1000.0 / frequency;
-}
 
 // Until the list has drawn what is due: its paint handled, nothing pending.
 void Drawn(HWND list)
@@ -60,10 +49,10 @@ int main(int argc, char** argv)
     platform::win32::ProcessMessages();
     HWND list = platform::win32::Handle(*Form1->ListBox1);
 
-    const double start = Now();
+    const double start = NowMs();
     Form1->ListBox1->Items().LoadFromFile(argv[1]);
     Drawn(list);
-    const double loaded = Now() - start;
+    const double loaded = NowMs() - start;
     const int count = Form1->ListBox1->Items().Count();
     std::printf("load_ms=%.1f records=%d\n", loaded, count);
 
@@ -71,10 +60,10 @@ int main(int argc, char** argv)
     std::vector<double> jumpTimes;
     for (int i = 0; i < jumps; ++i) {
         const int top = static_cast<int>((static_cast<long long>(count) * ((i * 37) % jumps)) / jumps);
-        const double before = Now();
+        const double before = NowMs();
         SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
         Drawn(list);
-        jumpTimes.push_back(Now() - before);
+        jumpTimes.push_back(NowMs() - before);
     }
     std::printf("jump_ms_median=%.3f jump_ms_max=%.3f\n", Median(jumpTimes),
                 *std::max_element(jumpTimes.begin(), jumpTimes.end()));
@@ -82,9 +71,9 @@ int main(int argc, char** argv)
     // Row by row from the top for a while, as the arrow of the scroll bar does.
     SendMessageW(list, LB_SETTOPINDEX, 0, 0);
     Drawn(list);
-    const double rowsStart = Now();
+    const double rowsStart = NowMs();
     int rows = 0;
-    while (Now() - rowsStart < 1000.0) {
+    while (NowMs() - rowsStart < 1000.0) {
         SendMessageW(list, WM_VSCROLL, SB_LINEDOWN, 0);
         Drawn(list);
         ++rows;

@@ -1,11 +1,14 @@
 #include "platform/Timer.h"
 
 #include "platform/Exception.h"
+#include "platform/FrameRate.h"
 #include "platform/win32/Control.h"
+#include "platform/win32/SystemTiming.h"
 
 #include <algorithm>
-#include <cmath>
+#include <atomic>
 #include <map>
+#include <thread>
 
 namespace platform::win32 {
 namespace {
@@ -18,9 +21,14 @@ std::map<UINT_PTR, Timer*>& Timers()
     return timers;
 }
 
+// Posted by a timer's pacing thread to the timers' window; wParam: the timer.
+constexpr UINT kFired = WM_APP + 1;
+
 LRESULT CALLBACK TimerWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The timers' messages go to a message-only window: a timer needs no form.
+// A posted message reaches it from any message loop, the system's own under
+// a message box or a file dialog included.
 HWND TimerWindow()
 {
     static const HWND window = [] {
@@ -38,9 +46,93 @@ HWND TimerWindow()
     return window;
 }
 
-// The system's periodic timer. Its WM_TIMER is made when the queue is
-// otherwise empty and only once however many periods have passed, so missed
-// firings come as one.
+// Waits out each period on a thread of its own and posts a message for it.
+// A window timer (SetTimer) would not do on a stock Windows: it expires only
+// at the system's clock interrupt, 15.625 ms apart, so a 17 ms timer fires
+// every 31.25 ms, half a 60 Hz screen's frames. So, per Windows version:
+//
+// - Windows 10 version 1803 and later: a high-resolution waitable timer,
+//   which expires when due, between interrupts, and raises nothing for the
+//   rest of the system.
+// - Before: a plain time-out, with the clock interrupt made 1 ms apart
+//   (timeBeginPeriod) for as long as this thread runs, and given back when it
+//   ends. It runs only while the timer is armed, and the toolkit's timer
+//   disarms when it is switched off and, for a clock's display, when its
+//   window is hidden or minimised: nothing stays raised while the clock
+//   rests, whose cost in battery would be the whole system's.
+//
+// Deadlines are kept on the performance counter in 100 ns, so that a 60 Hz
+// period is 60 firings a second. Missed periods (a sleep, a busy machine)
+// come as one, and a firing is posted only once the one before has been
+// handled: a blocked loop is followed by no burst.
+class Pacer {
+public:
+    Pacer(std::chrono::nanoseconds period, UINT_PTR id, std::atomic<bool>& pending)
+        : timing_(Timing()),
+          period_(std::max<std::uint64_t>(1, static_cast<std::uint64_t>(period.count()) / 100u)),
+          id_(id),
+          window_(TimerWindow()),
+          pending_(pending),
+          stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+        if (!stop_)
+            throw Exception("cannot start a timer (error " + std::to_string(GetLastError()) + ")");
+        thread_ = timing_.StartThread([this] { Run(); });
+    }
+
+    ~Pacer()
+    {
+        SetEvent(stop_);
+        thread_.join();
+        CloseHandle(stop_);
+    }
+
+    Pacer(const Pacer&) = delete;
+    Pacer& operator=(const Pacer&) = delete;
+
+private:
+    void Run()
+    {
+        const HANDLE timer = timing_.CreateHighResolutionTimer();
+        const bool raised = !timer && timing_.RaiseResolution();
+        std::uint64_t next = timing_.PerformanceCounter() + period_;
+        for (;;) {
+            const std::uint64_t now = timing_.PerformanceCounter();
+            if (now >= next) {
+                next += period_;
+                if (next <= now)
+                    next = now + period_;
+                if (!pending_.exchange(true))
+                    PostMessageW(window_, kFired, id_, 0);
+                continue;
+            }
+            const std::uint64_t wait = next - now;
+            SystemTiming::Woken woken;
+            if (timer) {
+                timing_.SetTimer(timer, wait);
+                woken = timing_.Wait(stop_, timer, INFINITE);
+            } else {
+                // Whole milliseconds, rounded up: never before the deadline.
+                woken = timing_.Wait(stop_, nullptr, static_cast<DWORD>((wait + 9'999u) / 10'000u));
+            }
+            if (woken == SystemTiming::Woken::Stopped)
+                break;
+        }
+        if (raised)
+            timing_.LowerResolution();
+        if (timer)
+            timing_.CloseTimer(timer);
+    }
+
+    SystemTiming& timing_;
+    const std::uint64_t period_;
+    const UINT_PTR id_;
+    const HWND window_;
+    std::atomic<bool>& pending_;
+    const HANDLE stop_;
+    std::thread thread_;
+};
+
 class Timer : public NativeTimer {
 public:
     explicit Timer(std::function<void()> fired) : id_(NextId()), fired_(std::move(fired)) { Timers()[id_] = this; }
@@ -53,23 +145,20 @@ public:
 
     void Arm(std::chrono::nanoseconds period) override
     {
-        // Whole milliseconds, rounded up: never more often than asked.
-        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(period).count();
-        const auto elapse = static_cast<UINT>(std::clamp<long long>(ms, 1, USER_TIMER_MAXIMUM));
-        // The same identifier again replaces the timer: it counts from now.
-        armed_ = SetTimer(TimerWindow(), id_, elapse, nullptr) != 0;
-        if (!armed_)
-            throw Exception("cannot start a timer (error " + std::to_string(GetLastError()) + ")");
+        // Armed again: from now, at the new period.
+        pacer_.reset();
+        pacer_ = std::make_unique<Pacer>(period, id_, pending_);
     }
 
-    void Disarm() override
+    void Disarm() override { pacer_.reset(); }
+
+    void Fire()
     {
-        if (armed_)
-            KillTimer(TimerWindow(), id_);
-        armed_ = false;
+        pending_ = false;
+        // A message posted before the timer was disarmed comes to nothing.
+        if (pacer_)
+            fired_();
     }
-
-    void Fire() const { fired_(); }
 
 private:
     static UINT_PTR NextId()
@@ -80,12 +169,13 @@ private:
 
     UINT_PTR id_;
     std::function<void()> fired_;
-    bool armed_ = false;
+    std::atomic<bool> pending_{false};
+    std::unique_ptr<Pacer> pacer_;
 };
 
 LRESULT CALLBACK TimerWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_TIMER) {
+    if (message == kFired) {
         const auto found = Timers().find(wParam);
         if (found != Timers().end())
             found->second->Fire();
@@ -116,9 +206,5 @@ std::chrono::nanoseconds platform::FramePeriod(const NativeForm* form)
     DWORD rate = 0;
     if (EnumDisplaySettingsW(device, ENUM_CURRENT_SETTINGS, &mode))
         rate = mode.dmDisplayFrequency;
-    // 0 and 1 stand for the hardware's default rate, which is not known; that
-    // and a nonsensical rate count as the common 60 Hz.
-    if (rate < 20 || rate > 1000)
-        rate = 60;
-    return std::chrono::nanoseconds(std::llround(1e9 / rate));
+    return FramePeriodAtRate(rate);
 }

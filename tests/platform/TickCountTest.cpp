@@ -16,7 +16,15 @@
 namespace {
 
 // The system's own count, read past the toolkit. On Windows this is the
-// global function that the toolkit's one must live beside.
+// global function that the toolkit's one must live beside; it moves only at
+// the clock interrupt (15.625 ms apart on a stock Windows), and the
+// toolkit's precise count may be that much ahead of or behind it.
+#ifdef _WIN32
+constexpr std::int32_t kSlackMs = 16;
+#else
+constexpr std::int32_t kSlackMs = 0;
+#endif
+
 std::uint32_t SystemCount()
 {
 #ifdef _WIN32
@@ -29,6 +37,16 @@ std::uint32_t SystemCount()
 #endif
 }
 
+// Whether the count lies between two readings of the system's, in wrapping
+// arithmetic: a count in other units, or from a clock that stops in
+// suspend, falls outside.
+void ExpectBetween(std::uint32_t before, std::uint32_t count, std::uint32_t after)
+{
+    const auto ahead = static_cast<std::int32_t>(count - before);
+    EXPECT_GE(ahead, -kSlackMs);
+    EXPECT_LE(ahead, static_cast<std::int32_t>(after - before) + kSlackMs);
+}
+
 // Restores whatever source was in force when the test began.
 class TickCountTest : public ::testing::Test {
 protected:
@@ -38,12 +56,9 @@ protected:
 
 TEST_F(TickCountTest, FollowsTheSystemCountInMilliseconds)
 {
-    // Bracketed by two system readings, in wrapping arithmetic: a count in
-    // other units, or from a clock that stops in suspend, falls outside.
     const std::uint32_t before = SystemCount();
     const std::uint32_t count = platform::GetTickCount();
-    const std::uint32_t after = SystemCount();
-    EXPECT_LE(static_cast<std::uint32_t>(count - before), static_cast<std::uint32_t>(after - before));
+    ExpectBetween(before, count, SystemCount());
 }
 
 TEST_F(TickCountTest, SystemCountMovesForward)
@@ -76,7 +91,7 @@ TEST_F(TickCountTest, ASourceDrivesTheCountUntilItIsRemoved)
     EXPECT_TRUE(platform::SetTickSource({}));
     const std::uint32_t before = SystemCount();
     const std::uint32_t count = platform::GetTickCount();
-    EXPECT_LE(static_cast<std::uint32_t>(count - before), static_cast<std::uint32_t>(SystemCount() - before));
+    ExpectBetween(before, count, SystemCount());
 }
 
 }  // namespace
