@@ -1,5 +1,6 @@
 #include "platform/Timer.h"
 
+#include "platform/FrameRate.h"
 #include "platform/qt/Control.h"
 #include "platform/qt/Native.h"
 
@@ -12,7 +13,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <cmath>
 
 namespace platform::qt {
 namespace {
@@ -203,7 +203,5 @@ std::chrono::nanoseconds platform::FramePeriod(const NativeForm* form)
     const QWidget* window = qt::ParentWidget(const_cast<NativeForm*>(form));
     const QWindow* handle = window ? window->windowHandle() : nullptr;
     const QScreen* screen = handle && handle->screen() ? handle->screen() : QGuiApplication::primaryScreen();
-    const qreal rate = screen ? screen->refreshRate() : 0;
-    // No rate, or a nonsensical one: the common 60 Hz.
-    return std::chrono::nanoseconds(std::llround(1e9 / (rate < 20 || rate > 1000 ? 60 : rate)));
+    return FramePeriodAtRate(screen ? screen->refreshRate() : 0);
 }
