@@ -5,6 +5,7 @@
 // have no place for. The object lives on the window's thread; a reader in
 // another process reaches it through COM, which brings every call here.
 #include "platform/win32/Control.h"
+#include "platform/win32/Library.h"
 
 #include <ole2.h>
 #include <oleacc.h>
@@ -23,23 +24,16 @@ struct Ole {
     decltype(&SysAllocStringLen) allocString;
 };
 
-template <typename Function>
-Function Find(HMODULE library, const char* name)
-{
-    // Through the one function type GCC lets a pointer be cast from freely.
-    return library ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name))) : nullptr;
-}
-
 const Ole* LoadOle()
 {
     static const std::optional<Ole> ole = []() -> std::optional<Ole> {
         HMODULE com = LoadLibraryW(L"ole32.dll");
         HMODULE accessibility = LoadLibraryW(L"oleacc.dll");
         HMODULE automation = LoadLibraryW(L"oleaut32.dll");
-        const auto initialize = Find<decltype(&CoInitializeEx)>(com, "CoInitializeEx");
-        const Ole found{Find<decltype(&CreateStdAccessibleObject)>(accessibility, "CreateStdAccessibleObject"),
-                        Find<decltype(&LresultFromObject)>(accessibility, "LresultFromObject"),
-                        Find<decltype(&SysAllocStringLen)>(automation, "SysAllocStringLen")};
+        const auto initialize = FindFunction<decltype(&CoInitializeEx)>(com, "CoInitializeEx");
+        const Ole found{FindFunction<decltype(&CreateStdAccessibleObject)>(accessibility, "CreateStdAccessibleObject"),
+                        FindFunction<decltype(&LresultFromObject)>(accessibility, "LresultFromObject"),
+                        FindFunction<decltype(&SysAllocStringLen)>(automation, "SysAllocStringLen")};
         if (!initialize || !found.createStandardObject || !found.resultFromObject || !found.allocString)
             return std::nullopt;
         // A reader in another process calls the objects through COM on this

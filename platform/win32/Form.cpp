@@ -2,9 +2,11 @@
 
 #include "platform/Exception.h"
 #include "platform/win32/Control.h"
+#include "platform/win32/Font.h"
+#include "platform/win32/Icon.h"
+#include "platform/win32/Scale.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,200 +15,8 @@
 namespace platform::win32 {
 namespace {
 
-struct IconPair {
-    HICON big = nullptr;
-    HICON small = nullptr;
-};
-
-IconPair LoadIcons(const std::string& name)
-{
-    const std::wstring resource(name.begin(), name.end());
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    auto load = [&](int width, int height) {
-        return static_cast<HICON>(LoadImageW(instance, resource.c_str(), IMAGE_ICON, width, height, 0));
-    };
-    return {load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)),
-            load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON))};
-}
-
-void Release(IconPair& icons)
-{
-    if (icons.big)
-        DestroyIcon(icons.big);
-    if (icons.small)
-        DestroyIcon(icons.small);
-    icons = {};
-}
-
-// The application's icons, which every form shows unless it has its own.
-IconPair& ApplicationIcons()
-{
-    static IconPair icons;
-    return icons;
-}
-
 // Marks a top-level window as a form of ours and leads to it.
 constexpr wchar_t kFormProperty[] = L"Ketralune.Form";
-
-// Functions of Windows 10 (1607 and later) that the program uses where the
-// system has them: it starts on Windows 7 and 8 as well.
-template <class Function>
-Function Load(const wchar_t* module, const char* name)
-{
-    // Through the one function type that converts to any other unwarned.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(module), name)));
-}
-
-struct ScaleFunctions {
-    UINT(WINAPI* dpiForWindow)(HWND) = Load<UINT(WINAPI*)(HWND)>(L"user32.dll", "GetDpiForWindow");
-    BOOL(WINAPI* adjustForDpi)
-    (RECT*, DWORD, BOOL, DWORD, UINT) =
-        Load<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>(L"user32.dll", "AdjustWindowRectExForDpi");
-};
-
-const ScaleFunctions& Scale()
-{
-    static const ScaleFunctions functions;
-    return functions;
-}
-
-UINT ScreenDpi()
-{
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
-}
-
-// The window's own where the system keeps one for each display; else the
-// one scale the system has (Windows 7 and 8, where the manifest asks for it).
-UINT SystemDpi(HWND window)
-{
-    if (Scale().dpiForWindow && window)
-        if (const UINT dpi = Scale().dpiForWindow(window))
-            return dpi;
-    return ScreenDpi();
-}
-
-// How far the frame (caption and borders) reaches out from the client area
-// on each side, for a window of these styles at that scale.
-RECT Frame(HWND window, UINT dpi)
-{
-    const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
-    const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
-    RECT outer{};
-    if (Scale().adjustForDpi) {
-        Scale().adjustForDpi(&outer, style, FALSE, exStyle, dpi);
-    } else {
-        // Only the system's scale is known: its frame, scaled.
-        AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-        const int system = static_cast<int>(ScreenDpi());
-        const int to = static_cast<int>(dpi);
-        outer = {MulDiv(outer.left, to, system), MulDiv(outer.top, to, system), MulDiv(outer.right, to, system),
-                 MulDiv(outer.bottom, to, system)};
-    }
-    return {-outer.left, -outer.top, outer.right, outer.bottom};
-}
-
-int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
-{
-    *reinterpret_cast<bool*>(found) = true;
-    return 0;
-}
-
-bool HasFace(HDC dc, const std::wstring& face)
-{
-    if (face.empty() || face.size() >= LF_FACESIZE)
-        return false;
-    LOGFONTW wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    face.copy(wanted.lfFaceName, face.size());
-    bool found = false;
-    EnumFontFamiliesExW(dc, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
-    return found;
-}
-
-HFONT MakeFont(const std::wstring& face, int deviceHeight)
-{
-    // A negative height asks for the character height (the em) in pixels.
-    // The program is made for a Japanese system: the character set tells
-    // the font mapper which face fits should this one be missing after all.
-    return CreateFontW(-deviceHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
-}
-
-// Whether the face itself has glyphs for kana and kanji: a face that has
-// none draws them as boxes wherever the system links no other face to it.
-bool DrawsJapanese(HDC dc, const std::wstring& face)
-{
-    HFONT font = MakeFont(face, 12);
-    if (!font)
-        return false;
-    HGDIOBJ previous = SelectObject(dc, font);
-    // A hiragana, a katakana, and the first kanji of the common set.
-    const wchar_t probe[] = L"あア亜";
-    WORD glyphs[3] = {};
-    const bool all = GetGlyphIndicesW(dc, probe, 3, glyphs, GGI_MARK_NONEXISTING_GLYPHS) == 3
-                     && std::none_of(std::begin(glyphs), std::end(glyphs), [](WORD g) { return g == 0xFFFF; });
-    SelectObject(dc, previous);
-    DeleteObject(font);
-    return all;
-}
-
-// The faces of the Japanese character set, proportional ones (as the text
-// of a window is) first; '@' marks a face turned for vertical writing.
-struct JapaneseFaces {
-    std::vector<std::wstring> proportional;
-    std::vector<std::wstring> fixed;
-};
-
-int CALLBACK NoteJapaneseFace(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD, LPARAM faces)
-{
-    auto& found = *reinterpret_cast<JapaneseFaces*>(faces);
-    // The flag's name says the opposite of what it means: set, the face is
-    // proportional.
-    if (font->lfFaceName[0] != L'@')
-        ((metrics->tmPitchAndFamily & TMPF_FIXED_PITCH) ? found.proportional : found.fixed)
-            .emplace_back(font->lfFaceName);
-    return 1;
-}
-
-// The face asked for where the system has it; else one that draws Japanese:
-// one of the faces Windows writes its own Japanese in, the face of the
-// system's messages, or any face of the Japanese character set.
-std::wstring ChooseFace(const std::wstring& asked)
-{
-    HDC dc = GetDC(nullptr);
-    std::wstring chosen = asked;
-    const auto fits = [dc, &chosen](const std::wstring& face) {
-        if (!HasFace(dc, face) || !DrawsJapanese(dc, face))
-            return false;
-        chosen = face;
-        return true;
-    };
-    if (!HasFace(dc, asked)) {
-        bool found = false;
-        for (const wchar_t* face : {L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic", L"ＭＳ Ｐゴシック"})
-            if (!found)
-                found = fits(face);
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof metrics;
-        if (!found && SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-            found = fits(metrics.lfMessageFont.lfFaceName);
-        if (!found) {
-            LOGFONTW japanese{};
-            japanese.lfCharSet = SHIFTJIS_CHARSET;
-            JapaneseFaces faces;
-            EnumFontFamiliesExW(dc, &japanese, NoteJapaneseFace, reinterpret_cast<LPARAM>(&faces), 0);
-            for (const auto* list : {&faces.proportional, &faces.fixed})
-                for (const std::wstring& face : *list)
-                    if (!found)
-                        found = fits(face);
-        }
-    }
-    ReleaseDC(nullptr, dc);
-    return chosen;
-}
 
 // The window behind a form: a top-level window whose children are the
 // controls, placed at the pixels they are given, scaled to the display.
@@ -232,7 +42,7 @@ public:
     HFONT Font() const { return font_; }
     UINT Dpi() const { return dpi_; }
     // The application's icons, where the form has none of its own.
-    void ShowIcons(const IconPair& icons) const;
+    void ShowIcons(const IconPair& icons) const { SetIcons(window_, icons, icons_); }
 
     static std::vector<FormWindow*>& Live()
     {
@@ -374,20 +184,9 @@ void FormWindow::SetIcon(const std::string& name)
     IconPair loaded = LoadIcons(name);
     if (!loaded.big && !loaded.small)
         return;
-    if (loaded.big)
-        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(loaded.big));
-    if (loaded.small)
-        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(loaded.small));
+    SetIcons(window_, loaded);
     Release(icons_);
     icons_ = loaded;
-}
-
-void FormWindow::ShowIcons(const IconPair& icons) const
-{
-    if (icons.big && !icons_.big)
-        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.big));
-    if (icons.small && !icons_.small)
-        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons.small));
 }
 
 void FormWindow::SetTabOrder(const std::vector<NativeControl*>& controls)
