@@ -1,5 +1,7 @@
 #include "platform/win32/SystemTiming.h"
 
+#include "platform/win32/Library.h"
+
 #include <utility>
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -14,8 +16,7 @@ namespace {
 template <typename Function>
 Function* Find(const wchar_t* library, const char* name, bool load)
 {
-    HMODULE module = load ? LoadLibraryW(library) : GetModuleHandleW(library);
-    return module ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+    return FindFunction<Function*>(load ? LoadLibraryW(library) : GetModuleHandleW(library), name);
 }
 
 using QueryTime = VOID WINAPI(PULONGLONG);
