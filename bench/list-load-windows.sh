@@ -18,6 +18,7 @@ for build in "${builds[@]}"; do
   [[ -f $build/bench/list_load.exe ]] || { echo "missing $build/bench/list_load.exe" >&2; exit 1; }
 done
 
+# shellcheck source=scripts/xvfb.sh
 source "$here/../scripts/xvfb.sh"
 xvfb_start
 WINEPREFIX=$(mktemp -d)
