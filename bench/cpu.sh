@@ -31,8 +31,9 @@ done
 # The window manager is the benchmark's own need, not the build's.
 # shellcheck source=scripts/packages.sh
 source "$here/../scripts/packages.sh"
-need_packages openbox wmctrl
+need_packages "${packages_window_manager[@]}"
 
+# shellcheck source=scripts/xvfb.sh
 source "$here/../scripts/xvfb.sh"
 xvfb_start
 openbox --sm-disable >/dev/null 2>&1 &

@@ -29,7 +29,10 @@ best_ms() {
   done
   awk -v us="$best" 'BEGIN { printf "%.2f", us / 1000 }'
 }
+# The file goes to the inner shell as its $0, not into its command text.
+# shellcheck disable=SC2016
 cat_ms=$(best_ms sh -c 'cat "$0" >/dev/null' "$file")
+# shellcheck disable=SC2016
 iconv_ms=$(best_ms sh -c 'iconv -f CP932 -t UTF-8 "$0" >/dev/null' "$file")
 
 QT_QPA_PLATFORM=offscreen "$bench" --benchmark_format=csv "$file" 2>/dev/null >"$work/bench.csv"

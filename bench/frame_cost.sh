@@ -14,6 +14,7 @@ bench=$build/bench
 command -v valgrind >/dev/null || { echo "needs valgrind: apt-get install valgrind" >&2; exit 1; }
 command -v callgrind_control >/dev/null || { echo "needs callgrind_control (valgrind)" >&2; exit 1; }
 
+# shellcheck source=scripts/xvfb.sh
 source "$here/../scripts/xvfb.sh"
 xvfb_start
 work=$(mktemp -d)
@@ -34,8 +35,8 @@ measure() {
   sleep "$stretch"
   callgrind_control -d "$pid" >/dev/null 2>&1
   wait "$pid" || true
-  local dump
-  dump=$(ls "$work/$name".* | head -1)
+  local dumps=("$work/$name".*)
+  local dump=${dumps[0]}
   awk -v name="$name" '
     # Names are written once as "(id) name", then as "(id)" alone.
     function id_of(text,    m) { return substr(text, 1, index(text, ")")) }

@@ -18,6 +18,7 @@ probe=$linux/tools/x11_probe
 [[ -x $linux/ketralune ]] || { echo "missing $linux/ketralune" >&2; exit 1; }
 [[ -f $windows/ketralune.exe ]] || { echo "missing $windows/ketralune.exe" >&2; exit 1; }
 
+# shellcheck source=scripts/xvfb.sh
 source "$here/../scripts/xvfb.sh"
 xvfb_start
 # A prefix of its own, with wine's windows as a desktop has them: the probe

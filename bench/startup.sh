@@ -17,6 +17,7 @@ program=$build/ketralune
 [[ -x $probe ]] || { echo "missing $probe: build with the tests on (the default)" >&2; exit 1; }
 [[ -x $program ]] || { echo "missing $program" >&2; exit 1; }
 
+# shellcheck source=scripts/xvfb.sh
 source "$here/../scripts/xvfb.sh"
 xvfb_start
 

@@ -23,7 +23,7 @@ done
 
 # shellcheck source=scripts/packages.sh
 source "$here/../scripts/packages.sh"
-need_packages weston qt6-wayland xvfb
+need_packages "${packages_wayland[@]}" "${packages_display[@]}"
 
 # Both servers for the whole run. The Wayland one is started second: its
 # script takes DISPLAY away, which the X runs are given back.

@@ -3,7 +3,61 @@
 # that runs apt-get, so every script waits for the package database and
 # refuses the same way when it is not root.
 #   source scripts/packages.sh; need_packages PACKAGE...
+#   e.g. need_packages "${packages_app[@]}" "${packages_tests[@]}"
 # Exits the calling script when a package cannot be had.
+# The lists below are every package the scripts install, by purpose; a
+# build's list goes with its preset (CMakePresets.json) in packages_for.
+
+# shellcheck disable=SC2034  # the lists are read by the scripts that source this
+{
+# The program: a compiler, Qt, and the Japanese face its window asks for.
+packages_app=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-ipafont-gothic)
+# A virtual display, for a window where there is no desktop (xvfb-run needs xauth).
+packages_display=(xvfb xauth)
+# The tests and benchmarks, on top of the program's: the windows' tests run
+# on a virtual display, the install checks validate the launcher entry and
+# the metadata, and the save tests inject faults with strace.
+packages_tests=(
+  googletest libgtest-dev libbenchmark-dev
+  libx11-dev "${packages_display[@]}" x11-utils
+  desktop-file-utils appstream
+  strace
+)
+# The fuzz targets: libFuzzer comes with clang.
+packages_fuzz=(clang libclang-rt-14-dev)
+# The Debian package and its checks.
+packages_package=(dpkg-dev file lintian desktop-file-utils)
+# The Windows builds and their tests under wine, as on a Japanese and on a
+# Western Windows.
+packages_windows=(
+  cmake make googletest
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+  wine wine64 xvfb
+  locales fonts-ipafont-gothic
+  strace
+)
+# The Windows Installer packages.
+packages_installer=(wixl msitools)
+# The window manager the CPU benchmark (bench/cpu.sh) runs the window under.
+packages_window_manager=(openbox wmctrl)
+# A headless Wayland compositor and Qt's Wayland plugin: the window suites
+# and the cost benchmark run there too.
+packages_wayland=(weston qt6-wayland)
+# The scripts' own check.
+packages_scripts=(shellcheck)
+}
+
+# Prints, one a line, the packages a build of the preset NAME needs.
+packages_for() {  # PRESET
+  case $1 in
+    app) printf '%s\n' "${packages_app[@]}" ;;
+    tests | sanitizers) printf '%s\n' "${packages_app[@]}" "${packages_tests[@]}" ;;
+    fuzz) printf '%s\n' "${packages_app[@]}" "${packages_fuzz[@]}" ;;
+    package) printf '%s\n' "${packages_app[@]}" "${packages_package[@]}" ;;
+    windows-*) printf '%s\n' "${packages_windows[@]}" ;;
+    *) echo "$0: no packages are listed for the preset '$1'" >&2; return 1 ;;
+  esac
+}
 
 # Packages of the list that are not installed, one a line.
 missing_packages() {

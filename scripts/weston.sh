@@ -71,7 +71,7 @@ if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
   # failed: scripts/test's wayland stage installs them.
   # shellcheck source=scripts/packages.sh
   source "$(dirname "$0")/packages.sh"
-  absent=$(missing_packages weston qt6-wayland)
+  absent=$(missing_packages "${packages_wayland[@]}")
   [[ -z $absent ]] || { echo "scripts/weston.sh: not installed: $absent" >&2; exit 77; }
   weston_start "${weston_options[@]}"
   "$@"

@@ -136,7 +136,9 @@ const char* Setting(const char* name)
 
 std::string HowToGetADisplay(const std::string& program)
 {
-    return "Run it from a desktop session, or under a virtual display, e.g.:  xvfb-run -a " + program;
+    return "Run it from a desktop session, or under a virtual display (Debian packages xvfb and xauth), e.g.:  "
+           "xvfb-run -a "
+           + program;
 }
 
 }  // namespace

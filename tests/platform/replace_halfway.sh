@@ -20,9 +20,12 @@ work=$(mktemp -d)
 folder=$(mktemp -d /tmp/ketralune-halfway.XXXXXX)
 strace_pid=
 server=
+# shellcheck disable=SC2317  # run by the trap
 finish() {
   # Never leave the server stopped or traced.
-  [[ -n $server ]] && kill -CONT "$server" 2>/dev/null || true
+  if [[ -n $server ]]; then
+    kill -CONT "$server" 2>/dev/null || true
+  fi
   if [[ -n $strace_pid ]]; then
     kill -INT "$strace_pid" 2>/dev/null || true
     wait "$strace_pid" 2>/dev/null || true
@@ -62,6 +65,7 @@ done
 strace -o "$work/trace" -p "$server" -P "$folder/list.txt" -e trace=rename,renameat,renameat2 \
   -e inject=rename,renameat,renameat2:signal=SIGSTOP 2>"$work/strace.log" &
 strace_pid=$!
+# shellcheck disable=SC2317  # run by wait_for
 attached() { grep -q "^TracerPid:[[:space:]]*$strace_pid\$" "/proc/$server/status" || ! kill -0 "$strace_pid" 2>/dev/null; }
 wait_for "strace to attach to the wine server" attached
 if ! kill -0 "$strace_pid" 2>/dev/null; then
@@ -73,6 +77,7 @@ fi
 
 KETRALUNE_HALFWAY_FOLDER="Z:${folder//\//\\}" "$wine_run" "$tests" --gtest_filter="$test_name" >"$work/test.log" 2>&1 &
 test_pid=$!
+# shellcheck disable=SC2317  # run by wait_for
 stopped() { grep -q "stopped by SIGSTOP" "$work/trace" || ! kill -0 "$test_pid" 2>/dev/null; }
 wait_for "the server to move the old file aside" stopped
 if ! grep -q "stopped by SIGSTOP" "$work/trace"; then

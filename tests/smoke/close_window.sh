@@ -6,6 +6,7 @@ set -euo pipefail
 probe=$1
 program=$2
 
+# shellcheck source=scripts/xvfb.sh
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 xvfb_start
 
