@@ -10,32 +10,38 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
-#include <time.h>
+#include <fstream>
 #endif
 
 namespace {
 
-// The system's own count, read past the toolkit. On Windows this is the
-// global function that the toolkit's one must live beside; it moves only at
-// the clock interrupt (15.625 ms apart on a stock Windows), and the
-// toolkit's precise count may be that much ahead of or behind it.
+// The system's own count since it started, read past the toolkit and by
+// another way than the toolkit's. On Windows this is the global function that
+// the toolkit's one must live beside; it moves only at the clock interrupt
+// (15.625 ms apart on a stock Windows), and the toolkit's precise count may be
+// that much ahead of or behind it. On Linux it is the kernel's uptime, which
+// counts suspended time too, given in hundredths of a second.
 #ifdef _WIN32
 constexpr std::int32_t kSlackMs = 16;
-#else
-constexpr std::int32_t kSlackMs = 0;
-#endif
 
 std::uint32_t SystemCount()
 {
-#ifdef _WIN32
     return ::GetTickCount();
-#else
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u
-                                      + static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u);
-#endif
 }
+#else
+constexpr std::int32_t kSlackMs = 10;
+
+std::uint32_t SystemCount()
+{
+    std::ifstream uptime("/proc/uptime");
+    std::uint64_t seconds = 0;
+    char point = 0;
+    unsigned hundredths = 0;
+    uptime >> seconds >> point >> hundredths;
+    EXPECT_TRUE(uptime && point == '.') << "cannot read /proc/uptime";
+    return static_cast<std::uint32_t>(seconds * 1000u + hundredths * 10u);
+}
+#endif
 
 // Whether the count lies between two readings of the system's, in wrapping
 // arithmetic: a count in other units, or from a clock that stops in
