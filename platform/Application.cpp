@@ -1,7 +1,6 @@
 #include "platform/Application.h"
 
 #include "platform/Cp932.h"
-#include "platform/MessageBox.h"
 
 TApplication* Application = nullptr;
 

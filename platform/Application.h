@@ -10,32 +10,6 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
-
-// The window system's side of the program: its event loop and what the
-// desktop learns of it.
-class NativeApplication {
-public:
-    virtual ~NativeApplication() = default;
-    // Its name, version, the name its launcher entry is installed under.
-    virtual void SetVersionInfo(std::u16string_view productName, std::u16string_view version,
-                                std::u16string_view desktopId) = 0;
-    // An icon the program was built with, by name, for every window.
-    virtual void SetIcon(const std::string& name) = 0;
-    // Runs the event loop until Quit.
-    virtual void Run() = 0;
-    // Ends the event loop at its next turn.
-    virtual void Quit() = 0;
-};
-
-std::unique_ptr<NativeApplication> MakeNativeApplication(int& argc, char** argv);
-
-// Why no window can be opened here, or nothing when one can: the start-up
-// says so in words rather than letting the window system abort.
-std::optional<std::string> DisplayProblem(const std::string& program);
-
-}  // namespace platform
-
 // The application object: the program's side of the window system, the forms
 // it made, the title of every box, and the exception display.
 class TApplication {

@@ -4,8 +4,13 @@
 #include "platform/Dispatch.h"
 
 TButton::TButton(TForm* owner)
-    : TControl(owner, platform::MakeNativeButton(ParentOf(owner), [this] { platform::dispatch::RunInput(OnClick); }))
+    : TControl(owner, platform::MakeNativeButton(ParentOf(owner), *this))
 {}
+
+void TButton::Clicked()
+{
+    platform::dispatch::RunInput(OnClick);
+}
 
 void TButton::SetCaption(std::string caption)
 {

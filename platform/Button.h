@@ -6,15 +6,8 @@
 #include <memory>
 #include <string>
 
-namespace platform {
-
-// A push button that calls clicked when its user presses it.
-std::unique_ptr<NativeControl> MakeNativeButton(NativeForm* parent, std::function<void()> clicked);
-
-}  // namespace platform
-
 // A push button. No button is a default button: Enter and Escape press none.
-class TButton : public TControl {
+class TButton : private platform::ButtonEvents, public TControl {
 public:
     explicit TButton(TForm* owner);
 
@@ -25,5 +18,7 @@ public:
     std::function<void()> OnClick;
 
 private:
+    void Clicked() override;
+
     std::string caption_;
 };

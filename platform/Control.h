@@ -7,27 +7,6 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
-
-// The window system's side of a control, as each backend makes it: a widget,
-// a child window. The toolkit's control keeps the state and the rules; this
-// only shows them.
-class NativeControl {
-public:
-    virtual ~NativeControl() = default;
-    // In the form's client area, the form's border already counted.
-    virtual void SetBounds(const Bounds& place) = 0;
-    virtual void SetEnabled(bool on) = 0;
-    virtual void SetFocus() = 0;
-    // A label's or button's caption, a field's text.
-    virtual void SetText(std::u16string_view text) = 0;
-    // What a screen reader calls the control, and what it says it is for.
-    virtual void SetAccessibleName(std::u16string_view name) = 0;
-    virtual void SetAccessibleDescription(std::u16string_view description) = 0;
-};
-
-}  // namespace platform
-
 // What every control has: an owning form, a place in its client area, and
 // the focus and enabled state. Texts are narrow (CP932) text.
 class TControl : public TComponent {

@@ -9,7 +9,7 @@ std::optional<platform::FieldText> platform::FieldKeeper::Changed(std::u16string
 {
     if (text == accepted_)
         return std::nullopt;
-    auto after = judge_(text, cursor);
+    auto after = events_.Judge(text, cursor);
     if (after && after->text == text) {
         accepted_ = text;
         return std::nullopt;
@@ -21,10 +21,13 @@ std::optional<platform::FieldText> platform::FieldKeeper::Changed(std::u16string
 }
 
 TEdit::TEdit(TForm* owner)
-    : TControl(owner, platform::MakeNativeEdit(ParentOf(owner), [this](std::u16string_view proposed, int cursor) {
-                   return platform::FieldAfter(proposed, cursor, maxBytes_);
-               }))
+    : TControl(owner, platform::MakeNativeEdit(ParentOf(owner), *this))
 {}
+
+std::optional<platform::FieldText> TEdit::Judge(std::u16string_view proposed, int cursor) const
+{
+    return platform::FieldAfter(proposed, cursor, maxBytes_);
+}
 
 std::string TEdit::Text() const
 {

@@ -8,35 +8,6 @@
 
 namespace platform {
 
-struct FileFilter {
-    std::u16string name;
-    // "*.txt"; "*.*" stands for every file.
-    std::vector<std::u16string> patterns;
-};
-
-struct FileDialogRequest {
-    bool save = false;
-    std::vector<FileFilter> filters;
-    // Without a dot; added to a typed name that has no extension.
-    std::u16string defaultExt;
-    // Only an existing file in an existing folder can be confirmed.
-    bool mustExist = false;
-    // Offered at first, as platform/FileIo.h takes file names; may be empty.
-    std::string fileName;
-};
-
-struct FileDialogAnswer {
-    bool confirmed = false;
-    // The name confirmed, as platform/FileIo.h takes file names.
-    std::string fileName;
-    // Why the dialog could not be shown; empty when it was (a cancel too).
-    std::string failure;
-};
-
-// Shows the system's file dialog modally, owned as ModalOwner says, form
-// being the dialog's own form. There is no overwrite question.
-FileDialogAnswer RunFileDialog(NativeForm* form, const FileDialogRequest& request);
-
 // "name|pattern|name|pattern", patterns separated by ';', into pairs; a name
 // without a pattern is dropped.
 std::vector<FileFilter> ParseFilter(std::u16string_view filter);

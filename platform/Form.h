@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Backend.h"
 #include "platform/Component.h"
 
 #include <chrono>
@@ -10,68 +11,6 @@
 #include <vector>
 
 class TControl;
-
-namespace platform {
-
-// A place in pixels at 96 dots per inch: a window's on the screen, frame
-// included, or a control's in its form's client area.
-struct Bounds {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const Bounds&, const Bounds&) = default;
-};
-
-class NativeControl;
-
-// What the window system tells a form of its window.
-class FormEvents {
-public:
-    // The window may have come into view or gone out of it (shown, hidden,
-    // minimised, restored, exposed). aboutToPaint: it is to be drawn next.
-    virtual void SeenMayHaveChanged(bool aboutToPaint) = 0;
-    // Its user closed it.
-    virtual void Closed() = 0;
-
-protected:
-    ~FormEvents() = default;
-};
-
-// The window behind a form, as each backend makes it (MakeNativeForm).
-class NativeForm {
-public:
-    virtual ~NativeForm() = default;
-    virtual void SetCaption(std::u16string_view caption) = 0;
-    virtual void SetBounds(const Bounds& outer) = 0;
-    // Every control of the form, made before or after, writes in this face;
-    // the height is the characters' own (the em), in pixels.
-    virtual void SetFont(std::u16string_view face, int pixelHeight) = 0;
-    // An icon the program was built with, by name.
-    virtual void SetIcon(const std::string& name) = 0;
-    // The keyboard visits the controls that take the focus in this order.
-    virtual void SetTabOrder(const std::vector<NativeControl*>& controls) = 0;
-    virtual void Show() = 0;
-    virtual void Hide() = 0;
-    // Shown, not minimised, and exposed where the window system says so.
-    virtual bool Seen() const = 0;
-};
-
-std::unique_ptr<NativeForm> MakeNativeForm(FormEvents& events);
-
-// The window a modal box or file dialog belongs to, shown over it and keeping
-// it from input until closed: the program's active window (a form, or a box
-// already open over one), else the form it is opened for while that form is
-// shown, else none. Window: a backend's handle of a window.
-template <class Window>
-Window ModalOwner(Window active, Window form, bool formShown)
-{
-    if (active)
-        return active;
-    return formShown ? form : Window{};
-}
-
-}  // namespace platform
 
 // A top-level window whose controls sit at fixed pixel positions in its
 // client area, inside a plain border of its own. Resizing the window moves no

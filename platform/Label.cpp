@@ -4,7 +4,7 @@
 #include "platform/Dispatch.h"
 
 TLabel::TLabel(TForm* owner)
-    : TControl(owner, platform::MakeNativeLabel(ParentOf(owner), [this] { return SpokenName(); }))
+    : TControl(owner, platform::MakeNativeLabel(ParentOf(owner), *this))
 {}
 
 std::u16string TLabel::SpokenName() const

@@ -2,29 +2,12 @@
 
 #include "platform/Control.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
-namespace platform {
-
-class NativeLabel : public NativeControl {
-public:
-    // The width and height its text takes in its font, on one line.
-    virtual Bounds TextSize() const = 0;
-    // The control it names: a screen reader takes its text as that
-    // control's name.
-    virtual void SetFocusControl(NativeControl* control) = 0;
-};
-
-// spokenName: what a screen reader calls the label, asked each time it reads.
-std::unique_ptr<NativeLabel> MakeNativeLabel(NativeForm* parent, std::function<std::u16string()> spokenName);
-
-}  // namespace platform
-
 // Static text. Setting the caption it already shows costs nothing, so a clock
 // can write it on every tick.
-class TLabel : public TControl {
+class TLabel : private platform::LabelEvents, public TControl {
 public:
     explicit TLabel(TForm* owner);
 
@@ -38,7 +21,7 @@ public:
     // The control this label names, for screen readers.
     void SetFocusControl(TControl* control);
     // What a screen reader calls it: its own name, else its caption.
-    std::u16string SpokenName() const;
+    std::u16string SpokenName() const override;
 
 private:
     platform::NativeLabel& Label() const { return static_cast<platform::NativeLabel&>(Native()); }

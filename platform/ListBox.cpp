@@ -6,7 +6,7 @@
 #include <algorithm>
 
 TListBox::TListBox(TForm* owner)
-    : TControl(owner, platform::MakeNativeListBox(ParentOf(owner), static_cast<const platform::ListRows&>(*this)))
+    : TControl(owner, platform::MakeNativeListBox(ParentOf(owner), static_cast<const platform::ListBoxEvents&>(*this)))
 {
     items_.SetObserver(this);
 }
@@ -16,9 +16,9 @@ TListBox::~TListBox()
     // The rows go before the items: the window sees an empty list from now
     // on, whatever it still asks while it goes.
     items_.SetObserver(nullptr);
-    List().RowsChanging(Change::Reset, 0);
+    List().RowsChanging(platform::RowChange::Reset, 0);
     detached_ = true;
-    List().RowsChanged(Change::Reset, 0);
+    List().RowsChanged(platform::RowChange::Reset, 0);
 }
 
 int TListBox::ItemIndex() const
@@ -50,12 +50,29 @@ std::u16string platform::ListItems::Row(int index) const
                                                 : std::u16string();
 }
 
+namespace {
+
+platform::RowChange RowChangeOf(TStrings::Observer::Change change)
+{
+    switch (change) {
+    case TStrings::Observer::Change::Insert:
+        return platform::RowChange::Insert;
+    case TStrings::Observer::Change::Remove:
+        return platform::RowChange::Remove;
+    case TStrings::Observer::Change::Reset:
+        break;
+    }
+    return platform::RowChange::Reset;
+}
+
+}  // namespace
+
 void TListBox::Changing(Change change, int index)
 {
-    List().RowsChanging(change, index);
+    List().RowsChanging(RowChangeOf(change), index);
 }
 
 void TListBox::Changed(Change change, int index)
 {
-    List().RowsChanged(change, index);
+    List().RowsChanged(RowChangeOf(change), index);
 }

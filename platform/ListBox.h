@@ -8,35 +8,9 @@
 
 namespace platform {
 
-// The rows a list box shows, read when they are drawn.
-class ListRows {
-public:
-    virtual int Count() const = 0;
-    virtual std::u16string Row(int index) const = 0;
-
-protected:
-    ~ListRows() = default;
-};
-
-// A list of rows of one height, with at most one selected. It selects a row
-// only when its user does, or when told to.
-class NativeListBox : public NativeControl {
-public:
-    // Before and after each change of the rows (TStrings::Observer's words).
-    virtual void RowsChanging(TStrings::Observer::Change change, int index) = 0;
-    virtual void RowsChanged(TStrings::Observer::Change change, int index) = 0;
-    // The selected row, -1 for none.
-    virtual int Selected() const = 0;
-    // -1 selects none; a row is scrolled into view.
-    virtual void Select(int row) = 0;
-    virtual void SetRowHeight(int pixels) = 0;
-};
-
-std::unique_ptr<NativeListBox> MakeNativeListBox(NativeForm* parent, const ListRows& rows);
-
 // A list box's items as its rows: made before the window, which may read
 // them as soon as it exists.
-class ListItems : public ListRows {
+class ListItems : public ListBoxEvents {
 public:
     int Count() const override;
     std::u16string Row(int index) const override;

@@ -19,7 +19,7 @@ std::vector<TTimer*>& EnabledTimers()
 
 TTimer::TTimer(TForm* owner)
     : TComponent(owner),
-      native_(platform::MakeNativeTimer(owner ? &owner->Native() : nullptr, [this] { Fired(); }))
+      native_(platform::MakeNativeTimer(owner ? &owner->Native() : nullptr, *this))
 {
     platform::dispatch::SetDueWork(&TTimer::DeliverDueTicks);
     if (owner)

@@ -8,28 +8,6 @@
 #include <functional>
 #include <memory>
 
-namespace platform {
-
-// A periodic timer of the window system, whose firings run on the event
-// loop. Missed firings (a busy machine, a blocked loop) come as one, never
-// as a burst.
-class NativeTimer {
-public:
-    virtual ~NativeTimer() = default;
-    // Fires every period from now on; armed again, from now at the new period.
-    virtual void Arm(std::chrono::nanoseconds period) = 0;
-    virtual void Disarm() = 0;
-};
-
-// form: the window whose display the timer keeps, or none.
-std::unique_ptr<NativeTimer> MakeNativeTimer(NativeForm* form, std::function<void()> fired);
-
-// How often the screen the form is on (the main screen for none) shows a
-// new frame.
-std::chrono::nanoseconds FramePeriod(const NativeForm* form);
-
-}  // namespace platform
-
 // A periodic timer whose ticks run on the event loop, between handlers: never
 // inside a running handler, nor inside its own (while its exception is on
 // screen, say).
@@ -41,7 +19,7 @@ std::chrono::nanoseconds FramePeriod(const NativeForm* form);
 // sees the state up to that moment. Whether a tick is due is measured on
 // platform::GetTickCount(), the clock the tick handlers themselves read, so
 // the two never disagree.
-class TTimer : public TComponent, private TForm::SeenListener {
+class TTimer : private platform::TimerEvents, public TComponent, private TForm::SeenListener {
 public:
     explicit TTimer(TForm* owner);
     ~TTimer() override;
@@ -75,7 +53,7 @@ public:
 private:
     bool Due() const;
     bool Seen() const;
-    void Fired();
+    void Fired() override;
     void Tick();
     void Rearm(bool restart);
     void SeenMayHaveChanged(bool aboutToPaint) override;

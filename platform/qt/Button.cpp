@@ -10,11 +10,11 @@ namespace {
 
 class ButtonWidget : public Control<QPushButton> {
 public:
-    ButtonWidget(NativeForm* parent, std::function<void()> clicked) : Control(parent)
+    ButtonWidget(NativeForm* parent, ButtonEvents& events) : Control(parent)
     {
         // No button is a default button: Enter and Escape start nothing.
         setAutoDefault(false);
-        connect(this, &QPushButton::clicked, this, std::move(clicked));
+        connect(this, &QPushButton::clicked, this, [&events] { events.Clicked(); });
     }
 };
 
@@ -27,7 +27,7 @@ QPushButton& Widget(const TButton& button)
 
 }  // namespace platform::qt
 
-std::unique_ptr<platform::NativeControl> platform::MakeNativeButton(NativeForm* parent, std::function<void()> clicked)
+std::unique_ptr<platform::NativeControl> platform::MakeNativeButton(NativeForm* parent, ButtonEvents& events)
 {
-    return std::make_unique<qt::ButtonWidget>(parent, std::move(clicked));
+    return std::make_unique<qt::ButtonWidget>(parent, events);
 }

@@ -34,7 +34,7 @@ private:
 
 class EditWidget : public Control<QLineEdit, NativeEdit> {
 public:
-    EditWidget(NativeForm* parent, FieldJudge judge) : Control(parent), keeper_(std::move(judge))
+    EditWidget(NativeForm* parent, const EditEvents& events) : Control(parent), keeper_(events)
     {
         setValidator(new FieldValidator(keeper_, this));
         // QLineEdit::setText, which an assistive technology's edits also come
@@ -66,7 +66,7 @@ QLineEdit& Widget(const TEdit& edit)
 
 }  // namespace platform::qt
 
-std::unique_ptr<platform::NativeEdit> platform::MakeNativeEdit(NativeForm* parent, FieldJudge judge)
+std::unique_ptr<platform::NativeEdit> platform::MakeNativeEdit(NativeForm* parent, const EditEvents& events)
 {
-    return std::make_unique<qt::EditWidget>(parent, std::move(judge));
+    return std::make_unique<qt::EditWidget>(parent, events);
 }

@@ -19,8 +19,8 @@ namespace {
 // shaping and laying out the text anew was the larger part of every frame.
 class LabelWidget : public Control<QLabel, NativeLabel> {
 public:
-    LabelWidget(NativeForm* parent, std::function<std::u16string()> spokenName)
-        : Control(parent), spokenName_(std::move(spokenName))
+    LabelWidget(NativeForm* parent, LabelEvents& events)
+        : Control(parent), events_(events)
     {
         // A label fills its own background in the colour of the window behind
         // it, so it looks the same; being opaque, it can be repainted on its
@@ -54,13 +54,13 @@ public:
 
     void SetFocusControl(NativeControl* control) override { setBuddy(control ? &WidgetOf(*control) : nullptr); }
 
-    QString SpokenName() const { return ToQString(spokenName_()); }
+    QString SpokenName() const { return ToQString(events_.SpokenName()); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::function<std::u16string()> spokenName_;
+    LabelEvents& events_;
     // Shaped texts; emptied when full or when the font changes.
     std::unordered_map<QString, QStaticText> shaped_;
     QFont shapedFont_;
@@ -140,10 +140,9 @@ QLabel& Widget(const TLabel& label)
 
 }  // namespace platform::qt
 
-std::unique_ptr<platform::NativeLabel> platform::MakeNativeLabel(NativeForm* parent,
-                                                                std::function<std::u16string()> spokenName)
+std::unique_ptr<platform::NativeLabel> platform::MakeNativeLabel(NativeForm* parent, LabelEvents& events)
 {
     static const bool accessible = (QAccessible::installFactory(&qt::LabelInterface), true);
     (void)accessible;
-    return std::make_unique<qt::LabelWidget>(parent, std::move(spokenName));
+    return std::make_unique<qt::LabelWidget>(parent, events);
 }

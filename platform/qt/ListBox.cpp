@@ -11,13 +11,13 @@
 namespace platform::qt {
 namespace {
 
-using Change = TStrings::Observer::Change;
+using Change = RowChange;
 
 // The rows as the view reads them: a row is decoded when the view asks for
 // it, which is when it is drawn.
 class RowsModel : public QAbstractListModel {
 public:
-    RowsModel(const ListRows& rows, QObject* parent) : QAbstractListModel(parent), rows_(rows) {}
+    RowsModel(const ListBoxEvents& rows, QObject* parent) : QAbstractListModel(parent), rows_(rows) {}
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_.Count(); }
 
@@ -68,7 +68,7 @@ public:
     }
 
 private:
-    const ListRows& rows_;
+    const ListBoxEvents& rows_;
 };
 
 class FixedHeightDelegate : public QStyledItemDelegate {
@@ -86,7 +86,7 @@ private:
 
 class ListWidget : public Control<QListView, NativeListBox> {
 public:
-    ListWidget(NativeForm* parent, const ListRows& rows) : Control(parent), model_(rows, this)
+    ListWidget(NativeForm* parent, const ListBoxEvents& rows) : Control(parent), model_(rows, this)
     {
         setModel(&model_);
         setSelectionMode(QAbstractItemView::SingleSelection);
@@ -155,7 +155,7 @@ QListView& Widget(const TListBox& list)
 
 }  // namespace platform::qt
 
-std::unique_ptr<platform::NativeListBox> platform::MakeNativeListBox(NativeForm* parent, const ListRows& rows)
+std::unique_ptr<platform::NativeListBox> platform::MakeNativeListBox(NativeForm* parent, const ListBoxEvents& events)
 {
-    return std::make_unique<qt::ListWidget>(parent, rows);
+    return std::make_unique<qt::ListWidget>(parent, events);
 }

@@ -1,4 +1,4 @@
-#include "platform/MessageBox.h"
+#include "platform/Backend.h"
 
 #include "platform/qt/Modal.h"
 #include "platform/qt/Text.h"

@@ -56,8 +56,8 @@ int CeilMs(std::chrono::nanoseconds wait)
 // the platform paces it by the display.
 class Timer : public QObject, public NativeTimer {
 public:
-    Timer(NativeForm* form, std::function<void()> fired)
-        : form_(form), window_(ParentWidget(form)), fired_(std::move(fired))
+    Timer(NativeForm* form, TimerEvents& events)
+        : form_(form), window_(ParentWidget(form)), events_(events)
     {
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setSingleShot(true);
@@ -170,12 +170,12 @@ private:
                 next_ = now + period_;
             timer_.start(CeilMs(next_ - now));
         }
-        fired_();
+        events_.Fired();
     }
 
     NativeForm* form_;
     QPointer<QWidget> window_;
-    std::function<void()> fired_;
+    TimerEvents& events_;
     QTimer timer_;
     QPointer<QWindow> frameWindow_;
     std::chrono::nanoseconds period_{0};
@@ -193,9 +193,9 @@ void SetPacing(Pacing pacing)
 
 }  // namespace platform::qt
 
-std::unique_ptr<platform::NativeTimer> platform::MakeNativeTimer(NativeForm* form, std::function<void()> fired)
+std::unique_ptr<platform::NativeTimer> platform::MakeNativeTimer(NativeForm* form, TimerEvents& events)
 {
-    return std::make_unique<qt::Timer>(form, std::move(fired));
+    return std::make_unique<qt::Timer>(form, events);
 }
 
 std::chrono::nanoseconds platform::FramePeriod(const NativeForm* form)

@@ -8,24 +8,24 @@ namespace {
 // BS_PUSHBUTTON, never BS_DEFPUSHBUTTON: no button is a default button.
 class Button : public Control<> {
 public:
-    Button(NativeForm* parent, std::function<void()> clicked)
-        : Control(parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON), clicked_(std::move(clicked))
+    Button(NativeForm* parent, ButtonEvents& events)
+        : Control(parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON), events_(events)
     {}
 
     void OnCommand(UINT code) override
     {
-        if (code == BN_CLICKED && clicked_)
-            clicked_();
+        if (code == BN_CLICKED)
+            events_.Clicked();
     }
 
 private:
-    std::function<void()> clicked_;
+    ButtonEvents& events_;
 };
 
 }  // namespace
 }  // namespace platform::win32
 
-std::unique_ptr<platform::NativeControl> platform::MakeNativeButton(NativeForm* parent, std::function<void()> clicked)
+std::unique_ptr<platform::NativeControl> platform::MakeNativeButton(NativeForm* parent, ButtonEvents& events)
 {
-    return std::make_unique<win32::Button>(parent, std::move(clicked));
+    return std::make_unique<win32::Button>(parent, events);
 }

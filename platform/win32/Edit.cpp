@@ -37,8 +37,8 @@ std::optional<std::u16string> ClipboardText(HWND owner)
 
 class Edit : public Control<NativeEdit> {
 public:
-    Edit(NativeForm* parent, FieldJudge judge)
-        : Control(parent, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE), keeper_(std::move(judge))
+    Edit(NativeForm* parent, const EditEvents& events)
+        : Control(parent, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE), keeper_(events)
     {}
 
     std::u16string Text() const override { return WindowText(window_); }
@@ -223,7 +223,7 @@ void Edit::JudgeChange()
 }  // namespace
 }  // namespace platform::win32
 
-std::unique_ptr<platform::NativeEdit> platform::MakeNativeEdit(NativeForm* parent, FieldJudge judge)
+std::unique_ptr<platform::NativeEdit> platform::MakeNativeEdit(NativeForm* parent, const EditEvents& events)
 {
-    return std::make_unique<win32::Edit>(parent, std::move(judge));
+    return std::make_unique<win32::Edit>(parent, events);
 }

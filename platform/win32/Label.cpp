@@ -9,8 +9,8 @@ namespace {
 // SS_NOPREFIX: a caption shows an ampersand as it is.
 class Label : public Control<NativeLabel> {
 public:
-    Label(NativeForm* parent, std::function<std::u16string()> spokenName)
-        : Control(parent, L"STATIC", SS_LEFT | SS_NOPREFIX), spokenName_(std::move(spokenName))
+    Label(NativeForm* parent, LabelEvents& events)
+        : Control(parent, L"STATIC", SS_LEFT | SS_NOPREFIX), events_(events)
     {}
 
     // Its text's width and a line's height, in its font.
@@ -30,7 +30,7 @@ public:
         return {0, 0, FromDevice(window_, size.cx), FromDevice(window_, metrics.tmHeight)};
     }
 
-    std::optional<std::u16string> AccessibleName() const override { return spokenName_(); }
+    std::optional<std::u16string> AccessibleName() const override { return events_.SpokenName(); }
 
     void SetFocusControl(NativeControl* control) override
     {
@@ -58,15 +58,14 @@ protected:
     }
 
 private:
-    std::function<std::u16string()> spokenName_;
+    LabelEvents& events_;
     HWND named_ = nullptr;
 };
 
 }  // namespace
 }  // namespace platform::win32
 
-std::unique_ptr<platform::NativeLabel> platform::MakeNativeLabel(NativeForm* parent,
-                                                                std::function<std::u16string()> spokenName)
+std::unique_ptr<platform::NativeLabel> platform::MakeNativeLabel(NativeForm* parent, LabelEvents& events)
 {
-    return std::make_unique<win32::Label>(parent, std::move(spokenName));
+    return std::make_unique<win32::Label>(parent, events);
 }

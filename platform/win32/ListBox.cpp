@@ -17,11 +17,11 @@
 namespace platform::win32 {
 namespace {
 
-using Change = TStrings::Observer::Change;
+using Change = RowChange;
 
 class ListBox : public Control<NativeListBox> {
 public:
-    ListBox(NativeForm* parent, const ListRows& rows)
+    ListBox(NativeForm* parent, const ListBoxEvents& rows)
         : Control(parent, L"LISTBOX",
                   WS_TABSTOP | WS_VSCROLL | LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE),
           rows_(rows)
@@ -65,7 +65,7 @@ private:
     int Count() const { return static_cast<int>(SendMessageW(window_, LB_GETCOUNT, 0, 0)); }
     void Count(int rows) const { SendMessageW(window_, LB_SETCOUNT, static_cast<WPARAM>(rows), 0); }
 
-    const ListRows& rows_;
+    const ListBoxEvents& rows_;
     // In 96-dpi pixels; none set yet while 0.
     int rowHeight_ = 0;
     // While the style the list box was made with is changed behind its back.
@@ -157,7 +157,7 @@ bool ListBox::OnDrawItem(const DRAWITEMSTRUCT& item)
 }  // namespace
 }  // namespace platform::win32
 
-std::unique_ptr<platform::NativeListBox> platform::MakeNativeListBox(NativeForm* parent, const ListRows& rows)
+std::unique_ptr<platform::NativeListBox> platform::MakeNativeListBox(NativeForm* parent, const ListBoxEvents& events)
 {
-    return std::make_unique<win32::ListBox>(parent, rows);
+    return std::make_unique<win32::ListBox>(parent, events);
 }

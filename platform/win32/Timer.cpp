@@ -135,7 +135,7 @@ private:
 
 class Timer : public NativeTimer {
 public:
-    explicit Timer(std::function<void()> fired) : id_(NextId()), fired_(std::move(fired)) { Timers()[id_] = this; }
+    explicit Timer(TimerEvents& events) : id_(NextId()), events_(events) { Timers()[id_] = this; }
 
     ~Timer() override
     {
@@ -157,7 +157,7 @@ public:
         pending_ = false;
         // A message posted before the timer was disarmed comes to nothing.
         if (pacer_)
-            fired_();
+            events_.Fired();
     }
 
 private:
@@ -168,7 +168,7 @@ private:
     }
 
     UINT_PTR id_;
-    std::function<void()> fired_;
+    TimerEvents& events_;
     std::atomic<bool> pending_{false};
     std::unique_ptr<Pacer> pacer_;
 };
@@ -187,9 +187,9 @@ LRESULT CALLBACK TimerWindowProcedure(HWND window, UINT message, WPARAM wParam, 
 }  // namespace
 }  // namespace platform::win32
 
-std::unique_ptr<platform::NativeTimer> platform::MakeNativeTimer(NativeForm*, std::function<void()> fired)
+std::unique_ptr<platform::NativeTimer> platform::MakeNativeTimer(NativeForm*, TimerEvents& events)
 {
-    return std::make_unique<win32::Timer>(std::move(fired));
+    return std::make_unique<win32::Timer>(events);
 }
 
 std::chrono::nanoseconds platform::FramePeriod(const NativeForm* form)
