@@ -12,6 +12,9 @@
 # DISPLAY dropped, so that nothing falls back to X11 unseen. A command is
 # skipped (exit status 77) where weston or Qt's Wayland plugin is missing.
 
+# shellcheck source=scripts/server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/server.sh"
+
 weston_start() {
   local options=() repaint_window=7 option
   for option in "$@"; do
@@ -29,17 +32,7 @@ weston_start() {
     >"$WESTON_DIR/log" 2>&1 &
   export WESTON_PID=$!
   trap weston_stop EXIT
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [[ -S $WESTON_DIR/wayland-ketralune ]] && grep -q "launching\|desktop-shell\|Output" "$WESTON_DIR/log" && break
-    if ! kill -0 "$WESTON_PID" 2>/dev/null; then
-      cat "$WESTON_DIR/log" >&2
-      echo "weston did not start" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
-  [[ -S $WESTON_DIR/wayland-ketralune ]] || { cat "$WESTON_DIR/log" >&2; echo "weston opened no socket" >&2; return 1; }
+  server_wait weston "$WESTON_PID" "$WESTON_DIR/log" weston_ready || return 1
   export XDG_RUNTIME_DIR=$WESTON_DIR WAYLAND_DISPLAY=wayland-ketralune QT_QPA_PLATFORM=wayland
   # The headless compositor has no seat, and Qt 6.4's Wayland input method
   # takes the seat for granted at the first key a test sends (it crashes):
@@ -48,14 +41,13 @@ weston_start() {
   unset DISPLAY
 }
 
+# Its socket is open and it has set up its shell and output.
+weston_ready() {
+  [[ -S $WESTON_DIR/wayland-ketralune ]] && grep -q "launching\|desktop-shell\|Output" "$WESTON_DIR/log"
+}
+
 weston_stop() {
-  if [[ -n ${WESTON_PID:-} ]]; then
-    kill "$WESTON_PID" 2>/dev/null || true
-    wait "$WESTON_PID" 2>/dev/null || true
-    WESTON_PID=
-  fi
-  [[ -n ${WESTON_DIR:-} ]] && rm -rf "$WESTON_DIR"
-  WESTON_DIR=
+  server_stop WESTON_PID WESTON_DIR
 }
 
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then

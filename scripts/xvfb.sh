@@ -6,21 +6,15 @@
 # runs side by side never race for one. Qt's headless platform would measure
 # nothing real: QT_QPA_PLATFORM is dropped.
 
+# shellcheck source=scripts/server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/server.sh"
+
 xvfb_start() {
   XVFB_DIR=$(mktemp -d)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$XVFB_DIR/display" 2>"$XVFB_DIR/log" &
   XVFB_PID=$!
   trap xvfb_stop EXIT
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [[ -s $XVFB_DIR/display ]] && break
-    if ! kill -0 "$XVFB_PID" 2>/dev/null; then
-      cat "$XVFB_DIR/log" >&2
-      echo "Xvfb did not start" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
+  server_wait Xvfb "$XVFB_PID" "$XVFB_DIR/log" test -s "$XVFB_DIR/display" || return 1
   local number
   read -r number <"$XVFB_DIR/display" || { echo "Xvfb gave no display" >&2; return 1; }
   export DISPLAY=:$number
@@ -29,13 +23,7 @@ xvfb_start() {
 }
 
 xvfb_stop() {
-  if [[ -n ${XVFB_PID:-} ]]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=
-  fi
-  [[ -n ${XVFB_DIR:-} ]] && rm -rf "$XVFB_DIR"
-  XVFB_DIR=
+  server_stop XVFB_PID XVFB_DIR
 }
 
 # CPU seconds the X server has used so far.

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "platform/win32/WindowsHeader.h"
 
 namespace platform {
 namespace {

@@ -7,8 +7,7 @@
 #include <random>
 #include <utility>
 
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "platform/win32/WindowsHeader.h"
 
 // File names are UTF-8 in the program, as the file dialogs give them, so
 // that a name in any script can be used whatever the system's code page; every

@@ -2,8 +2,7 @@
 
 #include <climits>
 
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "platform/win32/WindowsHeader.h"
 
 namespace platform::win32 {
 

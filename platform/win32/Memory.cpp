@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "platform/win32/WindowsHeader.h"
 
 // Windows does not promise memory it has not got: an allocation beyond the
 // commit limit fails (std::bad_alloc) instead of a kill later. Three bounds

@@ -5,13 +5,7 @@
 // where a file dialog's request meets the system. For the backend's tests
 // and the window driver.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/WindowsHeader.h"
 #include <commdlg.h>
 
 #include <functional>

@@ -8,13 +8,7 @@
 //
 // Times are in units of 100 ns, the system's own.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/WindowsHeader.h"
 
 #include <cstdint>
 #include <functional>

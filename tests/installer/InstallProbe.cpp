@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -104,13 +103,14 @@ int launch(const char* shortcutPath) {
   }
   Search search{process.dwProcessId, nullptr};
   auto deadline = std::chrono::steady_clock::now() + kWindowDeadline;
+  // Windows are looked for again every 50 ms; a program that ends ends the
+  // wait at once.
   while (EnumWindows(findShown, reinterpret_cast<LPARAM>(&search)), !search.window) {
-    if (std::chrono::steady_clock::now() > deadline || WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
+    if (std::chrono::steady_clock::now() > deadline || WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
       std::fprintf(stderr, "the program showed no window\n");
       TerminateProcess(process.hProcess, 3);
       return 3;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   wchar_t title[256] = L"";
   GetWindowTextW(search.window, title, 256);

@@ -39,12 +39,12 @@ void ModalAnswers::Shown(Box box)
     boxes_.push_back(std::move(box));
 }
 
-std::optional<std::string> ModalAnswers::Shown(FileDialog dialog)
+ModalAnswers::FileAnswer ModalAnswers::Shown(FileDialog dialog)
 {
     fileDialogs_.push_back(std::move(dialog));
     if (fileAnswers_.empty())
-        return std::nullopt;
-    std::optional<std::string> answer = std::move(fileAnswers_.front());
+        return {};
+    FileAnswer answer = std::move(fileAnswers_.front());
     fileAnswers_.pop_front();
     return answer;
 }

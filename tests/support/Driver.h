@@ -7,6 +7,7 @@
 #include "platform/ListBox.h"
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -139,6 +140,16 @@ public:
         bool asksBeforeOverwriting = false;
         // The title of the window it belongs to; empty for none.
         std::string owner;
+        // The names it listed in the folder, under the filter picked, when
+        // answered in the dialog itself (AnswerFileInDialog).
+        std::vector<std::string> listed;
+    };
+    struct FileAnswer {
+        // Nothing: Cancel.
+        std::optional<std::string> fileName;
+        // The place of the filter picked in the dialog itself; nothing: the
+        // name is put in the dialog's place.
+        std::optional<std::size_t> inDialogUnder;
     };
 
     ModalAnswers();
@@ -146,7 +157,13 @@ public:
     ModalAnswers(const ModalAnswers&) = delete;
     ModalAnswers& operator=(const ModalAnswers&) = delete;
 
-    void AnswerFile(std::optional<std::string> fileName) { fileAnswers_.push_back(std::move(fileName)); }
+    void AnswerFile(std::optional<std::string> fileName) { fileAnswers_.push_back({std::move(fileName), {}}); }
+    // The next file dialog answered in the real dialog, as its user does: it
+    // goes to the path's folder, the filter at that place of its list is
+    // picked, the rest of the path given as typed and OK taken once the
+    // folder is read; what it listed is kept. Qt's dialog only: the Win32
+    // dialog is the system's, out of the driver's reach.
+    void AnswerFileInDialog(std::string path, std::size_t filter);
     const std::vector<Box>& Boxes() const { return boxes_; }
     const std::vector<FileDialog>& FileDialogs() const { return fileDialogs_; }
     // The texts of the boxes shown so far.
@@ -156,14 +173,14 @@ public:
 
     // Used by the backend's answering code.
     void Shown(Box box);
-    std::optional<std::string> Shown(FileDialog dialog);
+    FileAnswer Shown(FileDialog dialog);
 
 private:
     struct Hook;
     std::unique_ptr<Hook> hook_;
     std::vector<Box> boxes_;
     std::vector<FileDialog> fileDialogs_;
-    std::deque<std::optional<std::string>> fileAnswers_;
+    std::deque<FileAnswer> fileAnswers_;
 };
 
 }  // namespace driver

@@ -7,8 +7,10 @@
 #include "platform/Cp932.h"
 #include "platform/qt/Modal.h"
 #include "platform/qt/Native.h"
+#include "tests/support/qt/Widgets.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +19,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -388,7 +392,55 @@ std::vector<std::string> FilterNames(const QFileDialog& dialog)
     return {};
 }
 
+// The names the dialog lists in its folder, whatever its views are named
+// (the dialog has no public word for them); the places beside the folder
+// have a view of their own, with no folder as its root.
+std::vector<std::string> Listed(const QFileDialog& dialog)
+{
+    QStringList names;
+    for (const QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
+        if (view->rootIndex().isValid())
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+    names.removeDuplicates();
+    std::vector<std::string> listed;
+    for (const QString& name : names)
+        listed.push_back(Narrow(name));
+    return listed;
+}
+
+// The real dialog at work, as its user works it. The folder is read in the
+// background: what it lists is read once its model says the folder is in,
+// and has sorted and filtered it (on a turn of the event loop of its own).
+int AnswerInDialog(QFileDialog& dialog, const QString& path, std::size_t filter, std::vector<std::string>& listed)
+{
+    const QFileInfo file(path);
+    bool read = false;
+    const QObject whileAnswering;
+    if (auto* model = dialog.findChild<QFileSystemModel*>())
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &whileAnswering, [&](const QString& folder) {
+            read = read || QFileInfo(folder) == QFileInfo(file.absolutePath());
+        });
+    dialog.selectNameFilter(dialog.nameFilters().value(static_cast<qsizetype>(filter)));
+    dialog.setDirectory(file.absolutePath());
+    // Given before the dialog shows: once its name field has the focus, the
+    // dialog leaves that field to the keyboard.
+    dialog.selectFile(file.fileName());
+    dialog.show();
+    (void)QTest::qWaitForWindowExposed(&dialog);
+    (void)WaitFor([&] { return read; });
+    (void)testing_support::WaitForPostedEvents();
+    listed = Listed(dialog);
+    static_cast<QDialog&>(dialog).accept();  // as its OK button does
+    return dialog.result();
+}
+
 }  // namespace
+
+void ModalAnswers::AnswerFileInDialog(std::string path, std::size_t filter)
+{
+    fileAnswers_.push_back({std::move(path), filter});
+}
 
 ModalAnswers::ModalAnswers() : hook_(std::make_unique<Hook>())
 {
@@ -398,14 +450,18 @@ ModalAnswers::ModalAnswers() : hook_(std::make_unique<Hook>())
             return QMessageBox::Ok;
         }
         if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
-            const auto answer = Shown(FileDialog{files->acceptMode() == QFileDialog::AcceptSave,
-                                                 Narrow(files->defaultSuffix()), FilterNames(*files),
-                                                 files->fileMode() == QFileDialog::ExistingFile,
-                                                 !files->testOption(QFileDialog::DontConfirmOverwrite),
-                                                 OwnerTitle(*files)});
-            if (!answer)
+            const FileAnswer answer = Shown(FileDialog{files->acceptMode() == QFileDialog::AcceptSave,
+                                                       Narrow(files->defaultSuffix()), FilterNames(*files),
+                                                       files->fileMode() == QFileDialog::ExistingFile,
+                                                       !files->testOption(QFileDialog::DontConfirmOverwrite),
+                                                       OwnerTitle(*files),
+                                                       {}});
+            if (!answer.fileName)
                 return QDialog::Rejected;
-            files->selectFile(QFile::decodeName(QByteArray::fromStdString(*answer)));
+            const QString name = QFile::decodeName(QByteArray::fromStdString(*answer.fileName));
+            if (answer.inDialogUnder)
+                return AnswerInDialog(*files, name, *answer.inDialogUnder, fileDialogs_.back().listed);
+            files->selectFile(name);
             return QDialog::Accepted;
         }
         return QDialog::Rejected;

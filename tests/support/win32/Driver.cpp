@@ -685,7 +685,7 @@ ModalAnswers::ModalAnswers() : hook_(std::make_unique<Hook>())
             dialog.mustExist = (request.Flags & OFN_FILEMUSTEXIST) != 0;
             dialog.asksBeforeOverwriting = (request.Flags & OFN_OVERWRITEPROMPT) != 0;
             dialog.owner = OwnerTitle(request.hwndOwner);
-            const std::optional<std::string> answer = Shown(std::move(dialog));
+            const std::optional<std::string> answer = Shown(std::move(dialog)).fileName;
             if (!answer)
                 return {};
             // The name is given as the program takes file names: UTF-8.
