@@ -65,9 +65,10 @@ struct Usage {
     double systemSeconds = 0;
     long wakeups = 0;
     double xserverSeconds = -1;
-    // The main thread's share: the rest is the window system's threads (Qt's
-    // Wayland plugin reads the compositor's messages on two of its own).
-    double mainThreadSeconds = 0;
+    // The main thread's share (-1 when unknown): the rest is the window
+    // system's threads (Qt's Wayland plugin reads the compositor's messages on
+    // two of its own).
+    double mainThreadSeconds = -1;
 
     double CpuSeconds() const { return userSeconds + systemSeconds; }
 
