@@ -17,8 +17,10 @@
 #include <QString>
 
 #include <sys/resource.h>
+#include <unistd.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -26,8 +28,21 @@
 
 namespace bench {
 
-// CPU seconds of every thread of a process so far, from the scheduler's
-// nanosecond accounting (/proc/PID/task/*/schedstat); -1 when unknown.
+// CPU seconds of one thread so far, from the scheduler's nanosecond
+// accounting (/proc/PID/task/TID/schedstat); -1 when unknown.
+inline double ThreadCpuSeconds(const std::string& schedstat)
+{
+    double seconds = -1;
+    if (FILE* file = std::fopen(schedstat.c_str(), "r")) {
+        unsigned long long onCpu = 0;
+        if (std::fscanf(file, "%llu", &onCpu) == 1)
+            seconds = onCpu / 1e9;
+        std::fclose(file);
+    }
+    return seconds;
+}
+
+// The same, of every thread of a process.
 inline double ProcessCpuSeconds(const char* pid)
 {
     const std::string tasks = std::string("/proc/") + pid + "/task";
@@ -38,12 +53,7 @@ inline double ProcessCpuSeconds(const char* pid)
     while (const dirent* entry = readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
-        if (FILE* file = std::fopen((tasks + "/" + entry->d_name + "/schedstat").c_str(), "r")) {
-            unsigned long long onCpu = 0;
-            if (std::fscanf(file, "%llu", &onCpu) == 1)
-                total += onCpu / 1e9;
-            std::fclose(file);
-        }
+        total += std::max(ThreadCpuSeconds(tasks + "/" + entry->d_name + "/schedstat"), 0.0);
     }
     closedir(dir);
     return total;
@@ -55,6 +65,10 @@ struct Usage {
     double systemSeconds = 0;
     long wakeups = 0;
     double xserverSeconds = -1;
+    // The main thread's share (-1 when unknown): the rest is the window
+    // system's threads (Qt's Wayland plugin reads the compositor's messages on
+    // two of its own).
+    double mainThreadSeconds = -1;
 
     double CpuSeconds() const { return userSeconds + systemSeconds; }
 
@@ -67,7 +81,8 @@ struct Usage {
         auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
         const char* xserver = std::getenv("BENCH_XSERVER_PID");
         return {static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9, seconds(usage.ru_utime), seconds(usage.ru_stime),
-                usage.ru_nvcsw, xserver && *xserver ? ProcessCpuSeconds(xserver) : -1};
+                usage.ru_nvcsw, xserver && *xserver ? ProcessCpuSeconds(xserver) : -1,
+                ThreadCpuSeconds("/proc/self/task/" + std::to_string(getpid()) + "/schedstat")};
     }
 };
 
@@ -120,6 +135,8 @@ inline void Report(const char* what, const Usage& from, const Usage& to, const P
                 meter.Changes() / seconds, screen ? screen->refreshRate() : 0.0);
     if (xserver)
         std::printf(" stretch_xserver_cpu_s=%.3f", to.xserverSeconds - from.xserverSeconds);
+    if (from.mainThreadSeconds >= 0 && to.mainThreadSeconds >= 0)
+        std::printf(" main_thread_cpu_s=%.3f", to.mainThreadSeconds - from.mainThreadSeconds);
     // Whether the window could be seen at the end: a minimised run is only
     // one if the window manager really took the window off the screen.
     const QWindow* handle = window->windowHandle();

@@ -20,13 +20,9 @@
 # Usage: bench/cpu.sh [SECONDS] [BUILD_DIR] [ROUNDS]    (defaults: 20, build, 3)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-seconds=${1:-20}
-build=${2:-$here/../build}
-rounds=${3:-3}
-bench=$build/bench
-for program in app_cpu label_window; do
-  [[ -x $bench/$program ]] || { echo "missing $bench/$program: build with -DKETRALUNE_BENCH=ON" >&2; exit 1; }
-done
+# shellcheck source=bench/common.sh
+source "$here/common.sh"
+bench_arguments 20 3 "$@"
 
 # The window manager is the benchmark's own need, not the build's.
 # shellcheck source=scripts/packages.sh

@@ -6,20 +6,23 @@
 # Each runs SECONDS, ROUNDS times, all taking turns (each round starting one
 # further on); medians and the ratios round by round are printed. cpu_s is the
 # program's own CPU time, server_cpu_s what the compositor or the X server
-# spent in the same stretch, paints_per_s the paints of the milliseconds label.
+# spent in the same stretch, threads_cpu_s the part of cpu_s spent outside the
+# main thread (by the display plugin's threads: Qt's Wayland plugin reads the
+# compositor's messages on two threads of its own), paints_per_s the paints of
+# the milliseconds label.
 # The compositor draws a frame on its own clock (about 39 a second by default,
 # see scripts/weston.sh), which the running clock follows; the bare window
-# paints on its timer whatever the compositor asks.
-# Usage: bench/wayland_cpu.sh [SECONDS] [BUILD_DIR] [ROUNDS]    (defaults: 5, build, 5)
+# paints on its timer whatever the compositor asks. Given another build
+# (BEFORE_DIR, e.g. of the main branch), its running clock takes its turns on
+# Wayland too, as wayland_before, for a comparison in the same run.
+# Usage: bench/wayland_cpu.sh [SECONDS] [BUILD_DIR] [ROUNDS] [BEFORE_DIR]    (defaults: 5, build, 5, none)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-seconds=${1:-5}
-build=${2:-$here/../build}
-rounds=${3:-5}
-bench=$build/bench
-for program in app_cpu label_window; do
-  [[ -x $bench/$program ]] || { echo "missing $bench/$program: build with -DKETRALUNE_BENCH=ON" >&2; exit 1; }
-done
+# shellcheck source=bench/common.sh
+source "$here/common.sh"
+bench_arguments 5 5 "$@"
+before=${4:+$4/bench}
+[[ -z $before ]] || bench_programs "$before"
 
 # shellcheck source=scripts/packages.sh
 source "$here/../scripts/packages.sh"
@@ -55,6 +58,10 @@ declare -A commands=(
   [x11_bare]="$bench/label_window 16 $seconds"
 )
 order=(wayland_app wayland_bare x11_app x11_bare)
+if [[ -n $before ]]; then
+  commands[wayland_before]="$before/app_cpu $seconds"
+  order+=(wayland_before)
+fi
 
 for ((round = 1; round <= rounds; round++)); do
   for ((turn = 0; turn < ${#order[@]}; turn++)); do
@@ -71,9 +78,9 @@ done
 
 echo
 awk -v seconds="$seconds" -v rounds="$rounds" -f "$here/medians.awk" -f /dev/stdin "$results" <<'EOF'
-  function compare(app, bare,    i) {
-    printf "%s / %s: cpu %s, server %s (goal: cpu at most 0.5)\n", app, bare,
-           ratio(median(app, "cpu_s"), median(bare, "cpu_s")), ratio(median(app, "server_cpu_s"), median(bare, "server_cpu_s"))
+  function compare(app, bare, goal,    i) {
+    printf "%s / %s: cpu %s, server %s%s\n", app, bare, ratio(median(app, "cpu_s"), median(bare, "cpu_s")),
+           ratio(median(app, "server_cpu_s"), median(bare, "server_cpu_s")), goal
     printf "  cpu round by round:"
     for (i = 1; i <= rounds; i++) printf " %s", ratio(v[app, "cpu_s", i], v[bare, "cpu_s", i])
     printf "\n"
@@ -82,19 +89,27 @@ awk -v seconds="$seconds" -v rounds="$rounds" -f "$here/medians.awk" -f /dev/std
     delete field
     for (f = 1; f <= NF; f++) { split($f, kv, "="); field[kv[1]] = kv[2] }
     field["server_cpu_s"] = field["stretch_xserver_cpu_s"]
+    if ("main_thread_cpu_s" in field) field["threads_cpu_s"] = field["cpu_s"] - field["main_thread_cpu_s"]
     name = field["name"]; r = field["round"]
     for (key in field) v[name, key, r] = field[key]
   }
   END {
     printf "medians of %d runs of %s s each\n", rounds, seconds
-    printf "%-14s %8s %13s %13s %14s\n", "program", "cpu_s", "server_cpu_s", "paints_per_s", "wakeups_per_s"
-    split("wayland_app wayland_bare x11_app x11_bare", names, " ")
-    for (i = 1; i <= 4; i++) {
+    printf "%-14s %8s %14s %13s %13s %14s\n", "program", "cpu_s", "threads_cpu_s", "server_cpu_s", "paints_per_s",
+           "wakeups_per_s"
+    count = split("wayland_app wayland_bare x11_app x11_bare", names, " ")
+    if (("wayland_before", "cpu_s", 1) in v) names[++count] = "wayland_before"
+    for (i = 1; i <= count; i++) {
       n = names[i]
-      printf "%-14s %8.3f %13.3f %13.2f %14.1f\n", n, median(n, "cpu_s"), median(n, "server_cpu_s"),
-             median(n, "paints_per_s"), median(n, "wakeups_per_s")
+      printf "%-14s %8.3f %14.3f %13.3f %13.2f %14.1f\n", n, median(n, "cpu_s"), median(n, "threads_cpu_s"),
+             median(n, "server_cpu_s"), median(n, "paints_per_s"), median(n, "wakeups_per_s")
     }
-    compare("wayland_app", "wayland_bare")
-    compare("x11_app", "x11_bare")
+    goal = " (goal: cpu at most 0.5)"
+    compare("wayland_app", "wayland_bare", goal)
+    compare("x11_app", "x11_bare", goal)
+    if (count > 4) {
+      compare("wayland_before", "wayland_bare", goal)
+      compare("wayland_app", "wayland_before", "")
+    }
   }
 EOF

@@ -15,8 +15,9 @@ namespace platform::qt {
 namespace {
 
 // A label that paints plain one-line text as QLabel does, from glyphs shaped
-// once per text: a clock's label cycles through a few hundred texts, and
-// shaping and laying out the text anew was the larger part of every frame.
+// once per text: a clock's label cycles through up to a thousand texts (three
+// digits), and shaping and laying out the text anew was the larger part of
+// every frame.
 class LabelWidget : public Control<QLabel, NativeLabel> {
 public:
     LabelWidget(NativeForm* parent, LabelEvents& events)
@@ -61,7 +62,10 @@ protected:
 
 private:
     LabelEvents& events_;
-    // Shaped texts; emptied when full or when the font changes.
+    // Shaped texts; emptied when the font changes, or when full. Room for a
+    // thousand: with less, a label going through a thousand texts in turn
+    // empties it before it comes round again, and shapes every text anew.
+    static constexpr std::size_t kShapedTexts = 1024;
     std::unordered_map<QString, QStaticText> shaped_;
     QFont shapedFont_;
 };
@@ -79,7 +83,7 @@ void LabelWidget::paintEvent(QPaintEvent* event)
         QLabel::paintEvent(event);
         return;
     }
-    if (font() != shapedFont_ || shaped_.size() >= 512) {
+    if (font() != shapedFont_ || shaped_.size() >= kShapedTexts) {
         shaped_.clear();
         shapedFont_ = font();
     }

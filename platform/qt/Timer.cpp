@@ -89,15 +89,14 @@ protected:
     {
         if (watched == frameWindow_ && event->type() == QEvent::UpdateRequest && frameRequested_) {
             frameRequested_ = false;
-            OnTimeout();
-            // A widget window takes an update request for a repaint of the
-            // whole window, every control in it: on Wayland two thirds of a
-            // frame's work. What the tick changed is all this frame needs,
-            // painted and handed to the compositor now, within its frame.
-            if (window_) {
-                QEvent paintChanged(QEvent::UpdateRequest);
-                QCoreApplication::sendEvent(window_, &paintChanged);
-            }
+            const bool nextFrame = Fire(false);
+            PaintChanged();
+            // Asked for once this frame is committed: Qt's Wayland window then
+            // only notes the request for the frame callback it is waiting
+            // for, where before the commit it posts itself a delivery of its
+            // own, which comes to nothing once the commit is made.
+            if (nextFrame)
+                RequestFrame();
             return true;
         }
         if (watched == frameWindow_ && event->type() == QEvent::Expose)
@@ -148,29 +147,52 @@ private:
         }
     }
 
-    void OnTimeout()
+    void OnTimeout() { Fire(true); }
+
+    // A widget window takes an update request for a repaint of the whole
+    // window, every control in it: on Wayland two thirds of a frame's work.
+    // What the tick changed is all a frame needs, painted and handed to the
+    // compositor now, within its frame. The update its controls posted
+    // themselves for it is then done, and is taken back rather than
+    // delivered.
+    void PaintChanged()
+    {
+        if (!window_)
+            return;
+        QEvent paintChanged(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(window_, &paintChanged);
+        if (window_)
+            QCoreApplication::removePostedEvents(window_, QEvent::UpdateRequest);
+    }
+
+    // Fires if due. Following frames, it returns whether the next frame is
+    // to be asked for (by the caller, unless requestFrame).
+    bool Fire(bool requestFrame)
     {
         if (!armed_)
-            return;
+            return false;
         const auto now = Now();
         if (FrameClock()) {
             // A platform may answer an update request sooner than a frame:
             // a firing comes at most once per frame whatever it does.
             if (now < next_) {
                 timer_.start(CeilMs(next_ - now));
-                return;
+                return false;
             }
             next_ = now + period_ * 3 / 4;
-            RequestFrame();
-        } else {
-            next_ += period_;
-            // Firings missed (a busy machine, a blocked loop): go on from now,
-            // with no burst to catch up.
-            if (next_ <= now)
-                next_ = now + period_;
-            timer_.start(CeilMs(next_ - now));
+            if (requestFrame)
+                RequestFrame();
+            events_.Fired();
+            return armed_ && FrameClock();
         }
+        next_ += period_;
+        // Firings missed (a busy machine, a blocked loop): go on from now,
+        // with no burst to catch up.
+        if (next_ <= now)
+            next_ = now + period_;
+        timer_.start(CeilMs(next_ - now));
         events_.Fired();
+        return false;
     }
 
     NativeForm* form_;

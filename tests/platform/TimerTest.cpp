@@ -10,6 +10,7 @@
 #include "platform/Timer.h"
 #include "tests/support/Driver.h"
 #include "tests/support/FakeTicks.h"
+#include "tests/support/TickingForm.h"
 
 #include <gtest/gtest.h>
 
@@ -23,28 +24,15 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::FakeTicks;
 
-// A form whose timer writes the tick count into a label, as a clock does.
-class TimerOnAForm : public ::testing::Test {
+class TimerOnAForm : public testing_support::TickingForm {
 protected:
     void SetUp() override
     {
-        form.SetBounds(100, 100, 200, 120);
-        label->SetBounds(8, 8, 80, 17);
         button->SetBounds(8, 40, 60, 20);
-        timer->SetInterval(1);
-        timer->OnTimer = [this] {
-            ++ticked;
-            label->SetCaption(std::to_string(platform::GetTickCount()));
-        };
-        form.DoCreate();
-        driver::Show(form);
+        Open();
     }
 
-    TForm form;
-    TLabel* label = new TLabel(&form);
     TButton* button = new TButton(&form);
-    TTimer* timer = new TTimer(&form);
-    int ticked = 0;
 };
 
 class DrivenTimer : public TimerOnAForm {

@@ -7,6 +7,7 @@
 #include "platform/TickCount.h"
 #include "platform/qt/Native.h"
 #include "tests/support/Driver.h"
+#include "tests/support/TickingForm.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
@@ -40,28 +40,15 @@ protected:
     }
 };
 
-class OnWayland : public ::testing::Test {
+class OnWayland : public testing_support::TickingForm {
 protected:
     void SetUp() override
     {
         if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
             GTEST_SKIP() << "made for a Wayland compositor; scripts/weston.sh runs it on one";
-        form.SetBounds(0, 0, 200, 120);
-        label->SetBounds(8, 8, 80, 17);
-        timer->SetInterval(1);
         timer->SetPausedWhileHidden(true);
-        timer->OnTimer = [this] {
-            ++ticked;
-            label->SetCaption(std::to_string(platform::GetTickCount()));
-        };
-        form.DoCreate();
-        driver::Show(form);
+        Open();
     }
-
-    TForm form;
-    TLabel* label = new TLabel(&form);
-    TTimer* timer = new TTimer(&form);
-    int ticked = 0;
 };
 
 // The compositor draws fewer frames than the refresh rate it announces: the
