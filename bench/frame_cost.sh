@@ -6,7 +6,10 @@
 # later, and the instructions of that stretch are divided by its repaints
 # (calls of QWidgetRepaintManager::sync) and by its timer ticks.
 # Needs valgrind (apt-get install valgrind).
-# Usage: bench/frame_cost.sh [BUILD_DIR]    (default: build)
+# On Wayland (headless weston) the running window paints the compositor's
+# frames, fewer than the bare window's timer ticks: the instructions of the
+# whole stretch, every thread's, are then the figure to compare.
+# Usage: bench/frame_cost.sh [BUILD_DIR] [x11|wayland]    (defaults: build, x11)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
@@ -14,9 +17,15 @@ bench=$build/bench
 command -v valgrind >/dev/null || { echo "needs valgrind: apt-get install valgrind" >&2; exit 1; }
 command -v callgrind_control >/dev/null || { echo "needs callgrind_control (valgrind)" >&2; exit 1; }
 
-# shellcheck source=scripts/xvfb.sh
-source "$here/../scripts/xvfb.sh"
-xvfb_start
+if [[ ${2:-x11} == wayland ]]; then
+  # shellcheck source=scripts/weston.sh
+  source "$here/../scripts/weston.sh"
+  weston_start
+else
+  # shellcheck source=scripts/xvfb.sh
+  source "$here/../scripts/xvfb.sh"
+  xvfb_start
+fi
 work=$(mktemp -d)
 
 # Start-up under valgrind takes several seconds on a busy machine; the
@@ -65,5 +74,8 @@ measure bare_60hz "$bench/label_window" 16 | tee -a "$work/result"
 awk '{ for (f = 1; f <= NF; f++) { split($f, kv, "="); v[$1, kv[1]] = kv[2] } }
      END { if (v["bare_60hz", "per_frame"] > 0)
              printf "app_running / bare_60hz instructions per frame: %.2f (goal: at most 1)\n",
-                    v["app_running", "per_frame"] / v["bare_60hz", "per_frame"] }' "$work/result"
+                    v["app_running", "per_frame"] / v["bare_60hz", "per_frame"]
+           if (v["bare_60hz", "instructions"] > 0)
+             printf "app_running / bare_60hz instructions over the stretch: %.2f\n",
+                    v["app_running", "instructions"] / v["bare_60hz", "instructions"] }' "$work/result"
 rm -rf "$work"

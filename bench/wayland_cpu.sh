@@ -79,10 +79,12 @@ done
 echo
 awk -v seconds="$seconds" -v rounds="$rounds" -f "$here/medians.awk" -f /dev/stdin "$results" <<'EOF'
   function compare(app, bare, goal,    i) {
-    printf "%s / %s: cpu %s, server %s%s\n", app, bare, ratio(median(app, "cpu_s"), median(bare, "cpu_s")),
-           ratio(median(app, "server_cpu_s"), median(bare, "server_cpu_s")), goal
+    printf "%s / %s: cpu %s, user %s, server %s%s\n", app, bare, ratio(median(app, "cpu_s"), median(bare, "cpu_s")),
+           ratio(median(app, "user_s"), median(bare, "user_s")), ratio(median(app, "server_cpu_s"), median(bare, "server_cpu_s")), goal
     printf "  cpu round by round:"
     for (i = 1; i <= rounds; i++) printf " %s", ratio(v[app, "cpu_s", i], v[bare, "cpu_s", i])
+    printf "\n  user round by round:"
+    for (i = 1; i <= rounds; i++) printf " %s", ratio(v[app, "user_s", i], v[bare, "user_s", i])
     printf "\n"
   }
   {
@@ -95,14 +97,15 @@ awk -v seconds="$seconds" -v rounds="$rounds" -f "$here/medians.awk" -f /dev/std
   }
   END {
     printf "medians of %d runs of %s s each\n", rounds, seconds
-    printf "%-14s %8s %14s %13s %13s %14s\n", "program", "cpu_s", "threads_cpu_s", "server_cpu_s", "paints_per_s",
-           "wakeups_per_s"
+    printf "%-14s %8s %8s %8s %14s %13s %13s %14s\n", "program", "cpu_s", "user_s", "system_s", "threads_cpu_s",
+           "server_cpu_s", "paints_per_s", "wakeups_per_s"
     count = split("wayland_app wayland_bare x11_app x11_bare", names, " ")
     if (("wayland_before", "cpu_s", 1) in v) names[++count] = "wayland_before"
     for (i = 1; i <= count; i++) {
       n = names[i]
-      printf "%-14s %8.3f %14.3f %13.3f %13.2f %14.1f\n", n, median(n, "cpu_s"), median(n, "threads_cpu_s"),
-             median(n, "server_cpu_s"), median(n, "paints_per_s"), median(n, "wakeups_per_s")
+      printf "%-14s %8.3f %8.3f %8.3f %14.3f %13.3f %13.2f %14.1f\n", n, median(n, "cpu_s"), median(n, "user_s"),
+             median(n, "system_s"), median(n, "threads_cpu_s"), median(n, "server_cpu_s"), median(n, "paints_per_s"),
+             median(n, "wakeups_per_s")
     }
     goal = " (goal: cpu at most 0.5)"
     compare("wayland_app", "wayland_bare", goal)
