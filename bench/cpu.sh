@@ -57,23 +57,13 @@ declare -A commands=(
 )
 order=(app_running bare_60hz app_running_minimized bare_60hz_minimized naive_1ms app_idle)
 
-for ((round = 1; round <= rounds; round++)); do
-  for ((turn = 0; turn < ${#order[@]}; turn++)); do
-    name=${order[(round - 1 + turn) % ${#order[@]}]}
-    # shellcheck disable=SC2086
-    if line=$(${commands[$name]} 2>"$errors" | grep '^program='); then
-      if [[ $name != *minimized && $line == *exposed=0* ]]; then
-        echo "round=$round $name: its window was not on the screen at the end; left out" >&2
-      else
-        echo "round=$round $line" | tee -a "$results"
-      fi
-    else
-      # Left out of the medians, and said so, rather than ending the run.
-      echo "round=$round $name failed; its errors:" >&2
-      tail -5 "$errors" >&2
-    fi
-  done
-done
+bench_keep() {
+  if [[ $1 != *minimized && $2 == *exposed=0* ]]; then
+    echo "$1: its window was not on the screen at the end; left out" >&2
+    return 1
+  fi
+}
+bench_take_turns "${order[@]}"
 
 echo
 awk -v seconds="$seconds" -v rounds="$rounds" -f "$here/medians.awk" -f /dev/stdin "$results" <<'EOF'

@@ -41,7 +41,7 @@ results=$(mktemp)
 errors=$(mktemp)
 trap 'rm -f "$results" "$errors"; weston_stop; xvfb_stop' EXIT
 
-run() {
+bench_run() {
   local name=$1
   shift
   if [[ $name == wayland_* ]]; then
@@ -63,18 +63,7 @@ if [[ -n $before ]]; then
   order+=(wayland_before)
 fi
 
-for ((round = 1; round <= rounds; round++)); do
-  for ((turn = 0; turn < ${#order[@]}; turn++)); do
-    name=${order[(round - 1 + turn) % ${#order[@]}]}
-    # shellcheck disable=SC2086
-    if line=$(run "$name" ${commands[$name]} 2>"$errors" | grep '^program='); then
-      echo "round=$round name=$name $line" | tee -a "$results"
-    else
-      echo "round=$round $name failed; its errors:" >&2
-      tail -5 "$errors" >&2
-    fi
-  done
-done
+bench_take_turns "${order[@]}"
 
 echo
 awk -v seconds="$seconds" -v rounds="$rounds" -f "$here/medians.awk" -f /dev/stdin "$results" <<'EOF'
