@@ -89,7 +89,7 @@ protected:
     {
         if (watched == frameWindow_ && event->type() == QEvent::UpdateRequest && frameRequested_) {
             frameRequested_ = false;
-            const bool nextFrame = Fire(false);
+            const bool nextFrame = Fire();
             PaintChanged();
             // Asked for once this frame is committed: Qt's Wayland window then
             // only notes the request for the frame callback it is waiting
@@ -147,7 +147,11 @@ private:
         }
     }
 
-    void OnTimeout() { Fire(true); }
+    void OnTimeout()
+    {
+        if (Fire())
+            RequestFrame();
+    }
 
     // A widget window takes an update request for a repaint of the whole
     // window, every control in it: on Wayland two thirds of a frame's work.
@@ -165,9 +169,9 @@ private:
             QCoreApplication::removePostedEvents(window_, QEvent::UpdateRequest);
     }
 
-    // Fires if due. Following frames, it returns whether the next frame is
-    // to be asked for (by the caller, unless requestFrame).
-    bool Fire(bool requestFrame)
+    // Fires if due. Following frames, it returns whether the caller is to
+    // ask for the next one.
+    bool Fire()
     {
         if (!armed_)
             return false;
@@ -180,8 +184,6 @@ private:
                 return false;
             }
             next_ = now + period_ * 3 / 4;
-            if (requestFrame)
-                RequestFrame();
             events_.Fired();
             return armed_ && FrameClock();
         }
