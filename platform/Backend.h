@@ -40,6 +40,17 @@ struct Bounds {
     friend bool operator==(const Bounds&, const Bounds&) = default;
 };
 
+// Where a top-level window goes, in pixels at 96 dots per inch: the top-left
+// corner of its frame on the screen, and the size of its client area. The
+// frame around it is whatever the desktop gives it.
+struct WindowPlace {
+    int left = 0;
+    int top = 0;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
 // ---- The program --------------------------------------------------------
 
 // The window system's side of the program: its event loop and what the
@@ -86,7 +97,7 @@ class NativeForm {
 public:
     virtual ~NativeForm() = default;
     virtual void SetCaption(std::u16string_view caption) = 0;
-    virtual void SetBounds(const Bounds& outer) = 0;
+    virtual void SetPlace(const WindowPlace& place) = 0;
     // Every control of the form, made before or after, writes in this face;
     // the height is the characters' own (the em), in pixels.
     virtual void SetFont(std::u16string_view face, int pixelHeight) = 0;

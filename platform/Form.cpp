@@ -5,6 +5,12 @@
 
 #include <algorithm>
 
+platform::WindowPlace platform::PlaceInsideClassicFrame(const Bounds& outer)
+{
+    return {outer.left, outer.top, std::max(0, outer.width - kClassicFrame.left - kClassicFrame.right),
+            std::max(0, outer.height - kClassicFrame.top - kClassicFrame.bottom)};
+}
+
 TComponent::TComponent(TForm* owner) : owner_(owner)
 {
     if (owner_)
@@ -47,7 +53,7 @@ void TForm::SetCaption(std::string caption)
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
-    native_->SetBounds({left, top, width, height});
+    native_->SetPlace(platform::PlaceInsideClassicFrame({left, top, width, height}));
 }
 
 void TForm::SetBorderWidth(int width)

@@ -12,6 +12,29 @@
 
 class TControl;
 
+namespace platform {
+
+// How far a frame reaches out from a window's client area on each side.
+struct FrameMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// The frame a form's outer size is drawn around, at 96 dpi: sizing borders
+// of 4 pixels and a caption of 19 above the top one.
+inline constexpr FrameMargins kClassicFrame{4, 23, 4, 4};
+
+// Where a form given those outer bounds goes: its frame's corner where the
+// bounds put it, and the client area the classic frame leaves inside them.
+// Frames differ from desktop to desktop (a thicker caption, a title bar the
+// toolkit draws, none at all); the client area is what the controls were
+// placed in, so it is the one kept.
+WindowPlace PlaceInsideClassicFrame(const Bounds& outer);
+
+}  // namespace platform
+
 // A top-level window whose controls sit at fixed pixel positions in its
 // client area, inside a plain border of its own. Resizing the window moves no
 // control.
@@ -26,7 +49,9 @@ public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
 
-    // Position and outer size, frame included, as the user sees the window.
+    // Position and outer size, frame included, for the classic frame: the
+    // window keeps the client area that frame leaves inside them, whatever
+    // frame the desktop gives it (see PlaceInsideClassicFrame).
     void SetBounds(int left, int top, int width, int height);
     // A plain inner border around the client area, inside the frame: the
     // controls' places count from inside it.

@@ -38,8 +38,12 @@ packages_windows=(
 )
 # The Windows Installer packages.
 packages_installer=(wixl msitools)
-# The window manager the CPU benchmark (bench/cpu.sh) runs the window under.
-packages_window_manager=(openbox wmctrl)
+# The window managers of X11 desktops (scripts/window-manager.sh): the tests
+# of the frames they draw and of their workspaces run the window under each,
+# the CPU benchmark (bench/cpu.sh) under openbox. KWin draws its title bars
+# with Breeze's decoration; wmctrl and xdotool move windows between
+# workspaces.
+packages_window_manager=(openbox kwin-x11 kwin-style-breeze mutter wmctrl xdotool)
 # A headless Wayland compositor and Qt's Wayland plugin: the window suites
 # and the cost benchmark run there too.
 packages_wayland=(weston qt6-wayland)

@@ -27,7 +27,12 @@ public:
     }
 
     void SetCaption(std::u16string_view caption) override { setWindowTitle(ToQString(caption)); }
-    void SetBounds(const Bounds& outer) override;
+    // Qt sizes a window's inside, and places its frame's corner.
+    void SetPlace(const WindowPlace& place) override
+    {
+        move(place.left, place.top);
+        resize(place.clientWidth, place.clientHeight);
+    }
     void SetFont(std::u16string_view face, int pixelHeight) override
     {
         QFont font(ToQString(face));
@@ -57,38 +62,11 @@ protected:
     }
 
 private:
-    void FitOuterSize();
     void WatchWindow();
 
     FormEvents& events_;
     QPointer<QWindow> window_;
-    QRect outer_;
-    bool outerFitted_ = false;
 };
-
-void FormWidget::SetBounds(const Bounds& outer)
-{
-    outer_ = QRect(outer.left, outer.top, outer.width, outer.height);
-    outerFitted_ = false;
-    move(outer_.topLeft());
-    resize(outer_.size());
-    FitOuterSize();
-}
-
-// Qt places and sizes the inside of a window; the frame's size is known only
-// once the window manager has framed it, and until then the whole outer
-// size went to the inside.
-void FormWidget::FitOuterSize()
-{
-    if (outer_.isNull() || !windowHandle())
-        return;
-    const QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull())
-        return;
-    outerFitted_ = true;
-    resize(outer_.width() - frame.left() - frame.right(), outer_.height() - frame.top() - frame.bottom());
-    move(outer_.topLeft());
-}
 
 void FormWidget::WatchWindow()
 {
@@ -124,9 +102,6 @@ bool FormWidget::event(QEvent* event)
     // first (it comes after the paint): told here, before that paint.
     if (event->type() == QEvent::Resize && isVisible())
         events_.SeenMayHaveChanged(true);
-    if (!outerFitted_
-        && (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Expose))
-        FitOuterSize();
     return handled;
 }
 

@@ -26,7 +26,7 @@ public:
     ~FormWindow() override;
 
     void SetCaption(std::u16string_view caption) override { SetWindowTextW(window_, Wide(caption).c_str()); }
-    void SetBounds(const Bounds& outer) override;
+    void SetPlace(const WindowPlace& place) override;
     void SetFont(std::u16string_view face, int pixelHeight) override;
     void SetIcon(const std::string& name) override;
     void SetTabOrder(const std::vector<NativeControl*>& controls) override;
@@ -64,7 +64,7 @@ private:
     // The scale the window is laid out at: the display's it is on.
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     // As the toolkit gave them, at 96 dpi, for a change of scale.
-    std::optional<Bounds> outer_;
+    std::optional<WindowPlace> place_;
     std::wstring face_;
     int fontHeight_ = 0;
     HFONT font_ = nullptr;
@@ -122,27 +122,22 @@ FormWindow::~FormWindow()
     Release(icons_);
 }
 
-void FormWindow::SetBounds(const Bounds& outer)
+void FormWindow::SetPlace(const WindowPlace& place)
 {
-    outer_ = outer;
+    place_ = place;
     Place();
 }
 
-// The window rectangle is the outer size: frame and caption included. At
-// 96 dpi it is exactly the size given; at another scale the client area
-// that size gives at 96 dpi is scaled, and the frame is the system's at the
-// scale, so that the controls, scaled alike, fit the client area as at 96.
+// The client area is the size given, scaled; the frame around it is the
+// system's at the scale, whatever its caption and borders measure.
 void FormWindow::Place() const
 {
-    if (!outer_)
+    if (!place_)
         return;
-    const RECT frame96 = Frame(window_, USER_DEFAULT_SCREEN_DPI);
     const RECT frame = Frame(window_, dpi_);
-    const int clientWidth = std::max(0, outer_->width - static_cast<int>(frame96.left + frame96.right));
-    const int clientHeight = std::max(0, outer_->height - static_cast<int>(frame96.top + frame96.bottom));
-    SetWindowPos(window_, nullptr, ToDevice(window_, outer_->left), ToDevice(window_, outer_->top),
-                 ToDevice(window_, clientWidth) + static_cast<int>(frame.left + frame.right),
-                 ToDevice(window_, clientHeight) + static_cast<int>(frame.top + frame.bottom),
+    SetWindowPos(window_, nullptr, ToDevice(window_, place_->left), ToDevice(window_, place_->top),
+                 ToDevice(window_, place_->clientWidth) + static_cast<int>(frame.left + frame.right),
+                 ToDevice(window_, place_->clientHeight) + static_cast<int>(frame.top + frame.bottom),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

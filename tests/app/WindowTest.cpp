@@ -76,15 +76,13 @@ TEST_F(Window, StartsWithItsLayoutAtRest)
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
 }
 
-TEST_F(Window, HasItsTitlePlaceSizeAndFont)
+TEST_F(Window, HasItsTitlePlaceAndFont)
 {
     EXPECT_EQ(driver::ShownTitle(*form), "Ketralune");
-    const platform::Bounds place = driver::ShownPlace(*form);
     if (driver::OutOfReach(driver::Reach::PlaceWindow).empty()) {
-        EXPECT_EQ(place, (platform::Bounds{192, 103, 240, 210}));
-    } else {
-        EXPECT_EQ(place.width, 240);
-        EXPECT_EQ(place.height, 210);
+        const platform::Bounds place = driver::ShownPlace(*form);
+        EXPECT_EQ(place.left, 192);
+        EXPECT_EQ(place.top, 103);
     }
     const driver::Font japanese{platform::Cp932FromUtf8("ＭＳ Ｐゴシック"), 12};
     for (const Row& row : Layout(*form)) {
@@ -92,6 +90,28 @@ TEST_F(Window, HasItsTitlePlaceSizeAndFont)
         const driver::Font shown = driver::ShownFont(*row.control);
         EXPECT_EQ(shown.face, japanese.face);
         EXPECT_EQ(shown.pixelHeight, japanese.pixelHeight);
+    }
+}
+
+// Whatever frame the desktop draws (a window manager's, the toolkit's own
+// title bar, a compositor's, a thicker caption), the client area is the
+// 232 x 183 that 240 x 210 leaves inside the frame the layout was drawn for,
+// and every control lies wholly inside it. A window manager may size the
+// window only once it has framed it: that is waited for.
+TEST_F(Window, HoldsTheWholeLayoutInsideItsFrame)
+{
+    const driver::Size laidOut{232, 183};
+    driver::WaitFor([this, laidOut] { return driver::ClientSize(*form) == laidOut; });
+    const driver::Size client = driver::ClientSize(*form);
+    EXPECT_EQ(client.width, laidOut.width);
+    EXPECT_EQ(client.height, laidOut.height);
+    for (const Row& row : Layout(*form)) {
+        SCOPED_TRACE(row.name);
+        const platform::Bounds shown = driver::ShownPlace(*row.control);
+        EXPECT_GE(shown.left, 0);
+        EXPECT_GE(shown.top, 0);
+        EXPECT_LE(shown.left + shown.width, client.width);
+        EXPECT_LE(shown.top + shown.height, client.height);
     }
 }
 

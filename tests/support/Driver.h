@@ -39,6 +39,14 @@ bool Visible(const TForm& form);
 std::string ShownTitle(const TForm& form);
 // Where the window is on the screen and its outer size, frame included.
 platform::Bounds ShownPlace(const TForm& form);
+// The width and height of the window's client area, inside its frame, in
+// the pixels the controls' places are in.
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+Size ClientSize(const TForm& form);
 // What the window system keeps out of a program's hands, and why; empty
 // where the program has it. On Wayland the compositor alone places windows
 // and brings back a minimised one, and a compositor with no seat (a headless

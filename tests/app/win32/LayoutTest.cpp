@@ -149,25 +149,24 @@ TEST_F(Layout, StartsLaidOutAtTheDisplaysScale)
 
     ExpectControlsAt(dpi);
 
-    // The window where the layout puts it, and a client area of the size
-    // the window's 240 x 210 give at 96 dpi (the frame is the system's at
-    // each scale), scaled: the list's last row is not cut off.
+    // The window where the layout puts it, and the client area the layout
+    // was drawn in (232 x 183, what 240 x 210 leaves inside the classic
+    // frame), scaled, whatever the system's frame measures at the scale:
+    // every control lies wholly inside it.
     HWND window = Handle(*form);
     RECT outer{};
     GetWindowRect(window, &outer);
     EXPECT_NEAR(outer.left, 192 * dpi / 96.0, 1.0);
     EXPECT_NEAR(outer.top, 103 * dpi / 96.0, 1.0);
-    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-    const auto adjust = reinterpret_cast<AdjustForDpi>(
-        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-    ASSERT_NE(adjust, nullptr) << "the system gives no frame for a scale";
-    RECT frame96{};
-    adjust(&frame96, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
-           static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)), 96);
     const RECT client = ClientOf(window);
-    EXPECT_NEAR(client.right, (240 - (frame96.right - frame96.left)) * dpi / 96.0, 1.0);
-    EXPECT_NEAR(client.bottom, (210 - (frame96.bottom - frame96.top)) * dpi / 96.0, 1.0);
-    EXPECT_GE(client.bottom, driver::ShownPlace(*form->ListBox1).top + driver::ShownPlace(*form->ListBox1).height);
+    EXPECT_NEAR(client.right, 232 * dpi / 96.0, 1.0);
+    EXPECT_NEAR(client.bottom, 183 * dpi / 96.0, 1.0);
+    for (const Row& row : Places(*form)) {
+        SCOPED_TRACE(row.name);
+        const platform::Bounds shown = driver::ShownPlace(*row.control);
+        EXPECT_LE(shown.left + shown.width, client.right);
+        EXPECT_LE(shown.top + shown.height, client.bottom);
+    }
 }
 
 TEST_F(Layout, IsLaidOutAgainOnADisplayOfAnotherScaleAndBack)

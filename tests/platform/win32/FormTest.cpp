@@ -1,5 +1,5 @@
 // What of a form only Win32 shows: its window class, its style, its outer
-// rectangle and the font the system makes of what the form asks for.
+// place, its client area and the font the system makes of what the form asks for.
 #include "platform/Cp932.h"
 #include "platform/Edit.h"
 #include "platform/Form.h"
@@ -29,19 +29,25 @@ TEST(Form, IsASizeableWindowWithTheButtonFaceBackground)
     EXPECT_TRUE(style & WS_CLIPCHILDREN);
 }
 
-TEST(Form, ItsBoundsAreTheWindowRectangleFrameIncluded)
+// The bounds are drawn around the classic frame (4-pixel borders, a 19-pixel
+// caption): the window's corner is where they put it, its client area what
+// that frame leaves inside them, and the system's own frame goes round it.
+TEST(Form, KeepsTheClientAreaItsBoundsLeaveInsideTheClassicFrame)
 {
     TForm form;
     form.SetBounds(192, 103, 240, 210);
     driver::Show(form);
     RECT outer{};
     GetWindowRect(Handle(form), &outer);
-    EXPECT_EQ(std::vector<LONG>({outer.left, outer.top, outer.right, outer.bottom}),
-              std::vector<LONG>({192, 103, 192 + 240, 103 + 210}));
     RECT client{};
     GetClientRect(Handle(form), &client);
-    EXPECT_LT(client.right, 240);
-    EXPECT_LT(client.bottom, 210);
+    EXPECT_EQ(std::vector<LONG>({outer.left, outer.top, client.right, client.bottom}),
+              std::vector<LONG>({192, 103, 232, 183}));
+    RECT frame{};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(Handle(form), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(Handle(form), GWL_EXSTYLE)));
+    EXPECT_EQ(outer.right - outer.left, 232 + frame.right - frame.left);
+    EXPECT_EQ(outer.bottom - outer.top, 183 + frame.bottom - frame.top);
 }
 
 TEST(Form, EveryControlWritesInTheFontAskedForWhetherMadeBeforeOrAfter)

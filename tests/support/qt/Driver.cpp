@@ -136,6 +136,12 @@ platform::Bounds ShownPlace(const TForm& form)
     return {place.x(), place.y(), place.width(), place.height()};
 }
 
+Size ClientSize(const TForm& form)
+{
+    const QSize size = WindowOf(form).size();
+    return {size.width(), size.height()};
+}
+
 std::string OutOfReach(Reach what)
 {
     if (!OnWayland())

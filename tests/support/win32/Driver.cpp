@@ -217,6 +217,13 @@ platform::Bounds ShownPlace(const TForm& form)
     return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
 }
 
+Size ClientSize(const TForm& form)
+{
+    RECT client{};
+    GetClientRect(Handle(form), &client);
+    return {client.right, client.bottom};
+}
+
 std::string OutOfReach(Reach)
 {
     return {};
