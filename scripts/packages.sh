@@ -10,8 +10,9 @@
 
 # shellcheck disable=SC2034  # the lists are read by the scripts that source this
 {
-# The program: a compiler, Qt, and the Japanese face its window asks for.
-packages_app=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-ipafont-gothic)
+# The program: a compiler, Qt, the X protocol's library (what a window
+# manager says of the window), and the Japanese face its window asks for.
+packages_app=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-ipafont-gothic)
 # A virtual display, for a window where there is no desktop (xvfb-run needs xauth).
 packages_display=(xvfb xauth)
 # The tests and benchmarks, on top of the program's: the windows' tests run

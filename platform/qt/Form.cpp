@@ -3,6 +3,7 @@
 #include "platform/qt/Control.h"
 #include "platform/qt/Native.h"
 #include "platform/qt/Text.h"
+#include "platform/qt/Workspace.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -49,7 +50,8 @@ public:
     void Hide() override { hide(); }
     bool Seen() const override
     {
-        return isVisible() && !(windowState() & Qt::WindowMinimized) && window_ && window_->isExposed();
+        return isVisible() && !(windowState() & Qt::WindowMinimized) && window_ && window_->isExposed()
+               && !workspace_.Away();
     }
 
 protected:
@@ -66,11 +68,17 @@ private:
 
     FormEvents& events_;
     QPointer<QWindow> window_;
+    // Told as the other changes are, once the window has handled them.
+    WorkspaceWatch workspace_{[this] {
+        QMetaObject::invokeMethod(
+            this, [this] { events_.SeenMayHaveChanged(false); }, Qt::QueuedConnection);
+    }};
 };
 
 void FormWidget::WatchWindow()
 {
     QWindow* now = windowHandle();
+    workspace_.Watch(now);
     if (window_ == now)
         return;
     if (window_)
