@@ -14,10 +14,18 @@ struct ScaleFunctions {
         = FindFunction<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>(user, "AdjustWindowRectExForDpi");
 };
 
-const ScaleFunctions& Functions()
+const ScaleFunctions& Found()
 {
     static const ScaleFunctions functions;
     return functions;
+}
+
+bool g_hidden = false;
+
+const ScaleFunctions& Functions()
+{
+    static const ScaleFunctions none{nullptr, nullptr, nullptr};
+    return g_hidden ? none : Found();
 }
 
 UINT ScreenDpi()
@@ -29,6 +37,11 @@ UINT ScreenDpi()
 }
 
 }  // namespace
+
+void HideWindows10ScaleFunctions(bool hidden)
+{
+    g_hidden = hidden;
+}
 
 UINT SystemDpi(HWND window)
 {

@@ -11,6 +11,11 @@ namespace platform::win32 {
 // one scale the system has (Windows 7 and 8, where the manifest asks for it).
 UINT SystemDpi(HWND window);
 
+// Makes the scale functions of Windows 10 missing, or found again, as the
+// window system starts on Windows 7 and 8 without them: the tests run what
+// those systems get on wine, which has them.
+void HideWindows10ScaleFunctions(bool hidden);
+
 // How far the frame (caption and borders) reaches out from the client area
 // on each side, for a window of its styles at that scale.
 RECT Frame(HWND window, UINT dpi);

@@ -6,6 +6,7 @@
 // a display of the other scale and back.
 #include "app/Unit1.h"
 #include "platform/win32/Native.h"
+#include "platform/win32/Scale.h"
 #include "tests/app/MainWindow.h"
 #include "tests/support/Driver.h"
 
@@ -133,6 +134,38 @@ protected:
         EXPECT_LE(-logical.lfHeight, SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
     }
 
+    // The window where the layout puts it, and the client area the layout
+    // was drawn in (232 x 183, what 240 x 210 leaves inside the classic
+    // frame), scaled, whatever the system's frame measures at the scale:
+    // every control lies wholly inside it.
+    void ExpectWindowAt(int dpi)
+    {
+        HWND window = Handle(*form);
+        RECT outer{};
+        GetWindowRect(window, &outer);
+        EXPECT_NEAR(outer.left, 192 * dpi / 96.0, 1.0);
+        EXPECT_NEAR(outer.top, 103 * dpi / 96.0, 1.0);
+        const RECT client = ClientOf(Handle(*form));
+        EXPECT_NEAR(client.right, 232 * dpi / 96.0, 1.0);
+        EXPECT_NEAR(client.bottom, 183 * dpi / 96.0, 1.0);
+        for (const Row& row : Places(*form)) {
+            SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(dpi) + " dpi");
+            const platform::Bounds shown = driver::ShownPlace(*row.control);
+            EXPECT_LE(shown.left + shown.width, client.right);
+            EXPECT_LE(shown.top + shown.height, client.bottom);
+        }
+    }
+
+    // What the window answers the system asking, before a move to a display
+    // of that scale, how large it would be there; zero for no answer.
+    SIZE AskedSizeAt(int dpi)
+    {
+        SIZE size{};
+        if (!SendMessageW(Handle(*form), WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dpi), reinterpret_cast<LPARAM>(&size)))
+            return {};
+        return size;
+    }
+
     // As the system moves the window to a display of that scale.
     void MoveToDisplayOf(int dpi, RECT suggested)
     {
@@ -149,24 +182,20 @@ TEST_F(Layout, StartsLaidOutAtTheDisplaysScale)
 
     ExpectControlsAt(dpi);
 
-    // The window where the layout puts it, and the client area the layout
-    // was drawn in (232 x 183, what 240 x 210 leaves inside the classic
-    // frame), scaled, whatever the system's frame measures at the scale:
-    // every control lies wholly inside it.
-    HWND window = Handle(*form);
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    EXPECT_NEAR(outer.left, 192 * dpi / 96.0, 1.0);
-    EXPECT_NEAR(outer.top, 103 * dpi / 96.0, 1.0);
-    const RECT client = ClientOf(window);
-    EXPECT_NEAR(client.right, 232 * dpi / 96.0, 1.0);
-    EXPECT_NEAR(client.bottom, 183 * dpi / 96.0, 1.0);
-    for (const Row& row : Places(*form)) {
-        SCOPED_TRACE(row.name);
-        const platform::Bounds shown = driver::ShownPlace(*row.control);
-        EXPECT_LE(shown.left + shown.width, client.right);
-        EXPECT_LE(shown.top + shown.height, client.bottom);
-    }
+    ExpectWindowAt(dpi);
+}
+
+// Windows 7 and 8 have no frame for a scale of the program's choosing
+// (AdjustWindowRectExForDpi) and one scale for every display: the window is
+// framed at that scale, and laid out as on Windows 10.
+TEST_F(Layout, IsLaidOutAlikeWhereTheSystemHasOneScaleForEveryDisplay)
+{
+    platform::win32::HideWindows10ScaleFunctions(true);
+    Open();
+    platform::win32::HideWindows10ScaleFunctions(false);
+    const int dpi = ExpectedDpi();
+    ExpectControlsAt(dpi);
+    ExpectWindowAt(dpi);
 }
 
 TEST_F(Layout, IsLaidOutAgainOnADisplayOfAnotherScaleAndBack)
@@ -179,9 +208,17 @@ TEST_F(Layout, IsLaidOutAgainOnADisplayOfAnotherScaleAndBack)
     for (const Row& row : Places(*form))
         places.push_back(driver::ShownPlace(*row.control));
 
-    const LONG width = (before.right - before.left) * other / first;
-    const LONG height = (before.bottom - before.top) * other / first;
-    MoveToDisplayOf(other, {before.left, before.top, before.left + width, before.top + height});
+    // Asked for its size at the other scale first, as Windows 10 asks
+    // (WM_GETDPISCALEDSIZE; wine never does): the layout's client area there
+    // and the system's frame at that scale, so that the window neither grows
+    // nor shrinks from one display to the next. Wine goes on drawing the
+    // frame of the scale the window started at, so the client area after
+    // the move is not what Windows gives: only the answer is checked.
+    const SIZE asked = AskedSizeAt(other);
+    const RECT frame = platform::win32::Frame(Handle(*form), static_cast<UINT>(other));
+    EXPECT_NEAR(asked.cx, 232 * other / 96.0 + frame.left + frame.right, 1.0);
+    EXPECT_NEAR(asked.cy, 183 * other / 96.0 + frame.top + frame.bottom, 1.0);
+    MoveToDisplayOf(other, {before.left, before.top, before.left + asked.cx, before.top + asked.cy});
     ExpectControlsAt(other);
     // The time goes on being written at the new scale.
     driver::Click(*form->Button1);
