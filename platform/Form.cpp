@@ -7,8 +7,8 @@
 
 platform::WindowPlace platform::PlaceInsideClassicFrame(const Bounds& outer)
 {
-    return {outer.left, outer.top, std::max(0, outer.width - kClassicFrame.left - kClassicFrame.right),
-            std::max(0, outer.height - kClassicFrame.top - kClassicFrame.bottom)};
+    return {outer.left, outer.top, std::max(0, outer.width - 2 * kClassicBorder),
+            std::max(0, outer.height - kClassicCaption - 2 * kClassicBorder)};
 }
 
 TComponent::TComponent(TForm* owner) : owner_(owner)

@@ -14,17 +14,10 @@ class TControl;
 
 namespace platform {
 
-// How far a frame reaches out from a window's client area on each side.
-struct FrameMargins {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
-
 // The frame a form's outer size is drawn around, at 96 dpi: sizing borders
-// of 4 pixels and a caption of 19 above the top one.
-inline constexpr FrameMargins kClassicFrame{4, 23, 4, 4};
+// of 4 pixels all round, and a caption of 19 above the top one.
+inline constexpr int kClassicBorder = 4;
+inline constexpr int kClassicCaption = 19;
 
 // Where a form given those outer bounds goes: its frame's corner where the
 // bounds put it, and the client area the classic frame leaves inside them.
