@@ -2,7 +2,8 @@
 // StockWindows.h), which wine does not have: a clock interrupt 15.625 ms
 // apart, a plain tick count that moves with it, precise timers and counters
 // only where asked for. On Windows 10 (1803 and later) and on Windows 7,
-// which lacks the precise interrupt time and the high-resolution timer.
+// which lacks the precise interrupt time and the high-resolution timer, and
+// between them Windows 10 before version 1803, which lacks the timer alone.
 #include "app/Unit1.h"
 #include "platform/TickCount.h"
 #include "tests/app/MainWindow.h"
@@ -125,7 +126,7 @@ TEST_P(ClockOnStockWindows, GoesOnCountingWhileTheMachineSleeps)
 // and given back as soon as it stops, hides or is minimised.
 TEST_P(ClockOnStockWindows, RaisesTheResolutionOnlyWhileRunningInSight)
 {
-    const int whileRunning = GetParam().version == StockWindows::Version::Windows7 ? 1 : 0;
+    const int whileRunning = GetParam().version == StockWindows::Version::Windows10 ? 0 : 1;
     EXPECT_EQ(windows.Raised(), 0) << "the clock has not started";
     const struct {
         const char* name;
@@ -154,6 +155,7 @@ TEST_P(ClockOnStockWindows, RaisesTheResolutionOnlyWhileRunningInSight)
 
 INSTANTIATE_TEST_SUITE_P(Stock, ClockOnStockWindows,
                          ::testing::Values(Windows{"Windows10", StockWindows::Version::Windows10},
+                                           Windows{"Windows10Before1803", StockWindows::Version::Windows10Before1803},
                                            Windows{"Windows7", StockWindows::Version::Windows7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
