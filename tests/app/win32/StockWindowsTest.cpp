@@ -121,6 +121,31 @@ TEST_P(ClockOnStockWindows, GoesOnCountingWhileTheMachineSleeps)
     EXPECT_LE(std::llabs(shown - passed), 17 + 16) << Time();
 }
 
+// The performance counter of some machines leaps seconds ahead. Windows 7's
+// count, which follows it, takes up from the tick count again, which lags
+// the time by up to an interrupt: the count must not go back with it (the
+// clock's 32-bit arithmetic would take a step back for a leap to its cap),
+// and no record may hold the counter's leap.
+TEST_P(ClockOnStockWindows, ACounterThatLeapsAheadSetsTheClockNeitherBackNorOn)
+{
+    const std::uint64_t started = Start();
+    // Between two interrupts, as far from the last as the click was close.
+    windows.Advance(100ms);
+    driver::Type(*form->Edit1, "before");
+    driver::Click(*form->Button3);
+    windows.LeapCounter(3s);
+    driver::Type(*form->Edit1, "after");
+    driver::Click(*form->Button3);
+    ASSERT_EQ(form->ListBox1->Items().Count(), 2);
+    const long long before = Milliseconds(form->ListBox1->Items().Strings(0));
+    const long long after = Milliseconds(form->ListBox1->Items().Strings(1));
+    EXPECT_GE(after, before);
+    EXPECT_LE(after - before, 16) << form->ListBox1->Items().Strings(1);
+    windows.Advance(40ms);
+    const auto passed = static_cast<long long>((windows.Now() - started) / 10'000u);
+    EXPECT_LE(std::llabs(Milliseconds(Time()) - passed), 17 + 16) << Time();
+}
+
 // Where the system's clock interrupt must be raised for the frames (no
 // high-resolution timer), it is raised only while the clock runs in sight,
 // and given back as soon as it stops, hides or is minimised.
