@@ -8,12 +8,19 @@
 
 namespace platform::win32 {
 
-// The function of that name in the library; none where either is missing.
+// The function of that name in the library, as `find` (GetProcAddress or a
+// stand-in for it) gives it; none where either is missing.
+template <class Function>
+Function FindFunction(FARPROC(WINAPI* find)(HMODULE, LPCSTR), HMODULE library, const char* name)
+{
+    // Through the one function type that converts to any other unwarned.
+    return library ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(find(library, name))) : nullptr;
+}
+
 template <class Function>
 Function FindFunction(HMODULE library, const char* name)
 {
-    // Through the one function type that converts to any other unwarned.
-    return library ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name))) : nullptr;
+    return FindFunction<Function>(GetProcAddress, library, name);
 }
 
 }  // namespace platform::win32

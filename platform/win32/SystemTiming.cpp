@@ -2,7 +2,7 @@
 
 #include "platform/win32/Library.h"
 
-#include <utility>
+#include <memory>
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -11,126 +11,191 @@
 namespace platform::win32 {
 namespace {
 
-// A function of a system library that older Windows may lack, found when
-// first asked for; the library is never unloaded.
-template <typename Function>
-Function* Find(const wchar_t* library, const char* name, bool load)
+HMODULE WINAPI GetModule(LPCWSTR name)
 {
-    return FindFunction<Function*>(load ? LoadLibraryW(library) : GetModuleHandleW(library), name);
+    return GetModuleHandleW(name);
 }
 
-using QueryTime = VOID WINAPI(PULONGLONG);
-using Period = UINT WINAPI(UINT);
+HMODULE WINAPI LoadModule(LPCWSTR name)
+{
+    return LoadLibraryW(name);
+}
 
-class Windows : public SystemTiming {
-public:
-    std::optional<std::uint64_t> InterruptTimePrecise() override
-    {
-        // Windows 10 and later: kernel32 names it, kernelbase holds it.
-        static QueryTime* const query = [] {
-            QueryTime* found = Find<QueryTime>(L"kernel32.dll", "QueryInterruptTimePrecise", false);
-            return found ? found : Find<QueryTime>(L"kernelbase.dll", "QueryInterruptTimePrecise", false);
-        }();
-        if (!query)
-            return std::nullopt;
-        ULONGLONG time = 0;
-        query(&time);
-        return time;
+HANDLE WINAPI MakeEvent(LPSECURITY_ATTRIBUTES security, BOOL manual, BOOL signalled, LPCWSTR name)
+{
+    return CreateEventW(security, manual, signalled, name);
+}
+
+}  // namespace
+
+const SystemFunctions& WindowsFunctions()
+{
+    static const SystemFunctions windows{
+        GetModule,
+        LoadModule,
+        GetProcAddress,
+        QueryPerformanceCounter,
+        QueryPerformanceFrequency,
+        GetTickCount64,
+        CreateWaitableTimerExW,
+        SetWaitableTimer,
+        WaitForMultipleObjects,
+        MakeEvent,
+        CreateThread,
+        CloseHandle,
+    };
+    return windows;
+}
+
+SystemTiming::SystemTiming(const SystemFunctions& system)
+    : system_(system),
+      // Windows 10 and later: kernel32 names it, kernelbase holds it.
+      interruptTime_([&system] {
+          for (const wchar_t* library : {L"kernel32.dll", L"kernelbase.dll"})
+              if (const HMODULE module = system.getModuleHandle(library))
+                  if (const auto found = FindFunction<QueryTime*>(system.getProcAddress, module, "QueryInterruptTimePrecise"))
+                      return found;
+          return static_cast<QueryTime*>(nullptr);
+      }())
+{
+    LARGE_INTEGER frequency{};
+    system_.queryPerformanceFrequency(&frequency);
+    frequency_ = frequency.QuadPart > 0 ? static_cast<std::uint64_t>(frequency.QuadPart) : 1;
+}
+
+std::optional<std::uint64_t> SystemTiming::InterruptTimePrecise() const
+{
+    if (!interruptTime_)
+        return std::nullopt;
+    ULONGLONG time = 0;
+    interruptTime_(&time);
+    return time;
+}
+
+std::uint64_t SystemTiming::PerformanceCounter() const
+{
+    LARGE_INTEGER count{};
+    system_.queryPerformanceCounter(&count);
+    const auto c = static_cast<std::uint64_t>(count.QuadPart);
+    // In two parts: counts times 10^7 would overflow after some weeks.
+    return c / frequency_ * 10'000'000u + c % frequency_ * 10'000'000u / frequency_;
+}
+
+std::uint64_t SystemTiming::TickCount64() const
+{
+    return system_.getTickCount64();
+}
+
+HANDLE SystemTiming::CreateHighResolutionTimer() const
+{
+    return system_.createWaitableTimerEx(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+}
+
+void SystemTiming::SetTimer(HANDLE timer, std::uint64_t relative) const
+{
+    // Negative: relative to now. A positive time is an absolute one, long
+    // past: the timer would stay signalled and its thread never sleep.
+    LARGE_INTEGER due{};
+    due.QuadPart = -static_cast<LONGLONG>(relative ? relative : 1);
+    system_.setWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
+}
+
+SystemTiming::Woken SystemTiming::Wait(HANDLE stop, HANDLE timer, DWORD timeoutMs) const
+{
+    // A null handle fails the wait at once: before Windows 10 1803 there is
+    // no timer to wait on.
+    const HANDLE handles[] = {stop, timer};
+    switch (system_.waitForMultipleObjects(timer ? 2 : 1, handles, FALSE, timeoutMs)) {
+    case WAIT_OBJECT_0 + 1:
+        return Woken::TimerDue;
+    case WAIT_TIMEOUT:
+        return Woken::TimedOut;
+    default:
+        // Stopped, or a wait that cannot be made: either way the waiting
+        // ends rather than spinning.
+        return Woken::Stopped;
     }
+}
 
-    std::uint64_t PerformanceCounter() override
-    {
-        static const std::uint64_t frequency = [] {
-            LARGE_INTEGER f{};
-            QueryPerformanceFrequency(&f);
-            return f.QuadPart > 0 ? static_cast<std::uint64_t>(f.QuadPart) : 1;
-        }();
-        LARGE_INTEGER count{};
-        QueryPerformanceCounter(&count);
-        const auto c = static_cast<std::uint64_t>(count.QuadPart);
-        // In two parts: counts times 10^7 would overflow after some weeks.
-        return c / frequency * 10'000'000u + c % frequency * 10'000'000u / frequency;
-    }
-
-    std::uint64_t TickCount64() override { return GetTickCount64(); }
-
-    HANDLE CreateHighResolutionTimer() override
-    {
-        return CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
-    }
-
-    void SetTimer(HANDLE timer, std::uint64_t relative) override
-    {
-        // Negative: relative to now. Zero would be an absolute time long past.
-        LARGE_INTEGER due{};
-        due.QuadPart = -static_cast<LONGLONG>(relative ? relative : 1);
-        SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
-    }
-
-    void CloseTimer(HANDLE timer) override { CloseHandle(timer); }
-
-    Woken Wait(HANDLE stop, HANDLE timer, DWORD timeoutMs) override
-    {
-        const HANDLE handles[] = {stop, timer};
-        switch (WaitForMultipleObjects(timer ? 2 : 1, handles, FALSE, timeoutMs)) {
-        case WAIT_OBJECT_0 + 1:
-            return Woken::TimerDue;
-        case WAIT_TIMEOUT:
-            return Woken::TimedOut;
-        default:
-            // Stopped, or a wait that cannot be made: either way the waiting
-            // ends rather than spinning.
-            return Woken::Stopped;
+void SystemTiming::FindPeriods()
+{
+    // winmm, loaded only where this is needed: before Windows 10 1803.
+    std::call_once(periodsFound_, [this] {
+        if (const HMODULE winmm = system_.loadLibrary(L"winmm.dll")) {
+            beginPeriod_ = FindFunction<Period*>(system_.getProcAddress, winmm, "timeBeginPeriod");
+            endPeriod_ = FindFunction<Period*>(system_.getProcAddress, winmm, "timeEndPeriod");
         }
-    }
+    });
+}
 
-    bool RaiseResolution() override
-    {
-        // winmm, loaded only where this is needed: before Windows 10 1803.
-        static Period* const begin = Find<Period>(L"winmm.dll", "timeBeginPeriod", true);
-        return begin && begin(1) == 0;
-    }
+bool SystemTiming::RaiseResolution()
+{
+    FindPeriods();
+    // The call answers with an error code, TIMERR_NOERROR (0) when raised,
+    // not with a BOOL.
+    constexpr UINT raised = 0;
+    return beginPeriod_ && endPeriod_ && beginPeriod_(1) == raised;
+}
 
-    void LowerResolution() override
-    {
-        static Period* const end = Find<Period>(L"winmm.dll", "timeEndPeriod", true);
-        if (end)
-            end(1);
-    }
+void SystemTiming::LowerResolution()
+{
+    FindPeriods();
+    if (endPeriod_)
+        endPeriod_(1);
+}
 
-    std::thread StartThread(std::function<void()> work) override { return std::thread(std::move(work)); }
+HANDLE SystemTiming::CreateStop() const
+{
+    return system_.createEvent(nullptr, TRUE, FALSE, nullptr);
+}
+
+HANDLE SystemTiming::StartThread(LPTHREAD_START_ROUTINE work, void* context) const
+{
+    return system_.createThread(nullptr, 0, work, context, 0, nullptr);
+}
+
+void SystemTiming::Close(HANDLE handle) const
+{
+    system_.closeHandle(handle);
+}
+
+namespace {
+
+struct InForce {
+    const SystemFunctions* system = nullptr;
+    std::unique_ptr<SystemTiming> timing;
+    unsigned generation = 0;
 };
 
-SystemTiming*& Override()
+InForce& Current()
 {
-    static SystemTiming* timing = nullptr;
-    return timing;
-}
-
-unsigned& Generation()
-{
-    static unsigned generation = 0;
-    return generation;
+    static InForce current;
+    return current;
 }
 
 }  // namespace
 
 SystemTiming& Timing()
 {
-    static Windows system;
-    SystemTiming* timing = Override();
-    return timing ? *timing : system;
+    InForce& current = Current();
+    if (!current.timing)
+        current.timing = std::make_unique<SystemTiming>(current.system ? *current.system : WindowsFunctions());
+    return *current.timing;
 }
 
-SystemTiming* SetTiming(SystemTiming* timing)
+const SystemFunctions* SetSystemFunctions(const SystemFunctions* system)
 {
-    ++Generation();
-    return std::exchange(Override(), timing);
+    InForce& current = Current();
+    ++current.generation;
+    current.timing.reset();
+    const SystemFunctions* previous = current.system;
+    current.system = system;
+    return previous;
 }
 
 unsigned TimingGeneration()
 {
-    return Generation();
+    return Current().generation;
 }
 
 }  // namespace platform::win32

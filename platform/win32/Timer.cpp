@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
-#include <thread>
 
 namespace platform::win32 {
 namespace {
@@ -73,24 +72,36 @@ public:
           id_(id),
           window_(TimerWindow()),
           pending_(pending),
-          stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+          stop_(timing_.CreateStop())
     {
-        if (!stop_)
-            throw Exception("cannot start a timer (error " + std::to_string(GetLastError()) + ")");
-        thread_ = timing_.StartThread([this] { Run(); });
+        if (stop_)
+            thread_ = timing_.StartThread(Pace, this);
+        if (!thread_) {
+            const DWORD error = GetLastError();
+            if (stop_)
+                timing_.Close(stop_);
+            throw Exception("cannot start a timer (error " + std::to_string(error) + ")");
+        }
     }
 
     ~Pacer()
     {
         SetEvent(stop_);
-        thread_.join();
-        CloseHandle(stop_);
+        WaitForSingleObject(thread_, INFINITE);
+        timing_.Close(thread_);
+        timing_.Close(stop_);
     }
 
     Pacer(const Pacer&) = delete;
     Pacer& operator=(const Pacer&) = delete;
 
 private:
+    static DWORD WINAPI Pace(void* pacer)
+    {
+        static_cast<Pacer*>(pacer)->Run();
+        return 0;
+    }
+
     void Run()
     {
         const HANDLE timer = timing_.CreateHighResolutionTimer();
@@ -121,7 +132,7 @@ private:
         if (raised)
             timing_.LowerResolution();
         if (timer)
-            timing_.CloseTimer(timer);
+            timing_.Close(timer);
     }
 
     SystemTiming& timing_;
@@ -130,7 +141,7 @@ private:
     const HWND window_;
     std::atomic<bool>& pending_;
     const HANDLE stop_;
-    std::thread thread_;
+    HANDLE thread_ = nullptr;
 };
 
 class Timer : public NativeTimer {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Windows Installer packages that scripts/windows-installer built.
 # Both packages: their tables, read with msitools (upgrade code, version, the
-# per-user default, the upgrade rules, the shortcut's target) and the files
-# in them. The 64-bit one under wine, in a prefix of its own: installed for
+# per-user default, the upgrade rules, the shortcut's target and working
+# folder, the folder's removal) and the files in them. The 64-bit one under wine, in a prefix of its own: installed for
 # the user, started from its Start menu shortcut, replaced by a newer
 # package, refused by an older one, removed leaving nothing of its own but
 # the file a user saved in its folder; then installed into Program Files
@@ -87,9 +87,15 @@ check_tables() {  # MSI ARCH EXE
     $(sequence_of "$msi" RemoveExistingProducts) < $(sequence_of "$msi" InstallInitialize))) ||
     fail "$name: RemoveExistingProducts is not between InstallValidate and InstallInitialize"
 
-  # The Start menu shortcut starts the executable itself.
+  # The Start menu shortcut starts the executable itself, in its own folder
+  # (the column WkDir): a program started in the Start menu's folder would
+  # offer that for its records.
   expect "$name: shortcut" "$(rows "$msi" Shortcut | cut -f1-5)" \
     $'StartMenuShortcut\tProgramMenuFolder\tKetralune\tProgram\t[#ketralune.exe]'
+  expect "$name: the shortcut's working folder" "$(rows "$msi" Shortcut | cut -f1,12)" $'StartMenuShortcut\tINSTALLDIR'
+  # The program's folder itself (no file name) is removed on removal only
+  # (install mode 2), and then only when nothing else is in it.
+  expect "$name: the folder's removal" "$(rows "$msi" RemoveFile)" $'RemoveInstallDir\tProgram\t\tINSTALLDIR\t2'
   expect "$name: ARPPRODUCTICON" "$(property "$msi" ARPPRODUCTICON)" ketralune.ico
 
   # The files, as built, with the sizes Windows Installer adds up for the

@@ -2,7 +2,8 @@
 // StockWindows.h), which wine does not have: a clock interrupt 15.625 ms
 // apart, a plain tick count that moves with it, precise timers and counters
 // only where asked for. On Windows 10 (1803 and later) and on Windows 7,
-// which lacks the precise interrupt time and the high-resolution timer.
+// which lacks the precise interrupt time and the high-resolution timer, and
+// between them Windows 10 before version 1803, which lacks the timer alone.
 #include "app/Unit1.h"
 #include "platform/TickCount.h"
 #include "tests/app/MainWindow.h"
@@ -120,12 +121,37 @@ TEST_P(ClockOnStockWindows, GoesOnCountingWhileTheMachineSleeps)
     EXPECT_LE(std::llabs(shown - passed), 17 + 16) << Time();
 }
 
+// The performance counter of some machines leaps seconds ahead. Windows 7's
+// count, which follows it, takes up from the tick count again, which lags
+// the time by up to an interrupt: the count must not go back with it (the
+// clock's 32-bit arithmetic would take a step back for a leap to its cap),
+// and no record may hold the counter's leap.
+TEST_P(ClockOnStockWindows, ACounterThatLeapsAheadSetsTheClockNeitherBackNorOn)
+{
+    const std::uint64_t started = Start();
+    // Between two interrupts, as far from the last as the click was close.
+    windows.Advance(100ms);
+    driver::Type(*form->Edit1, "before");
+    driver::Click(*form->Button3);
+    windows.LeapCounter(3s);
+    driver::Type(*form->Edit1, "after");
+    driver::Click(*form->Button3);
+    ASSERT_EQ(form->ListBox1->Items().Count(), 2);
+    const long long before = Milliseconds(form->ListBox1->Items().Strings(0));
+    const long long after = Milliseconds(form->ListBox1->Items().Strings(1));
+    EXPECT_GE(after, before);
+    EXPECT_LE(after - before, 16) << form->ListBox1->Items().Strings(1);
+    windows.Advance(40ms);
+    const auto passed = static_cast<long long>((windows.Now() - started) / 10'000u);
+    EXPECT_LE(std::llabs(Milliseconds(Time()) - passed), 17 + 16) << Time();
+}
+
 // Where the system's clock interrupt must be raised for the frames (no
 // high-resolution timer), it is raised only while the clock runs in sight,
 // and given back as soon as it stops, hides or is minimised.
 TEST_P(ClockOnStockWindows, RaisesTheResolutionOnlyWhileRunningInSight)
 {
-    const int whileRunning = GetParam().version == StockWindows::Version::Windows7 ? 1 : 0;
+    const int whileRunning = GetParam().version == StockWindows::Version::Windows10 ? 0 : 1;
     EXPECT_EQ(windows.Raised(), 0) << "the clock has not started";
     const struct {
         const char* name;
@@ -154,6 +180,7 @@ TEST_P(ClockOnStockWindows, RaisesTheResolutionOnlyWhileRunningInSight)
 
 INSTANTIATE_TEST_SUITE_P(Stock, ClockOnStockWindows,
                          ::testing::Values(Windows{"Windows10", StockWindows::Version::Windows10},
+                                           Windows{"Windows10Before1803", StockWindows::Version::Windows10Before1803},
                                            Windows{"Windows7", StockWindows::Version::Windows7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
