@@ -45,9 +45,16 @@ packages_installer=(wixl msitools)
 # with Breeze's decoration; wmctrl and xdotool move windows between
 # workspaces.
 packages_window_manager=(openbox kwin-x11 kwin-style-breeze mutter wmctrl xdotool)
-# A headless Wayland compositor and Qt's Wayland plugin: the window suites
-# and the cost benchmark run there too.
-packages_wayland=(weston qt6-wayland)
+# Headless Wayland compositors and Qt's Wayland plugin: the window suites and
+# the cost benchmark run on weston, the timer's pacing at a desktop's full
+# frame rate on mutter (with a session bus of its own). The plugin is given
+# the EGL a desktop has (Mesa's, and the Wayland EGL library that Qt's EGL
+# client integration then loads), so that the tests run as on a user's
+# machine.
+packages_wayland=(
+  weston mutter dbus-daemon qt6-wayland
+  libwayland-egl1 libegl-mesa0 libegl1
+)
 # The scripts' own check.
 packages_scripts=(shellcheck)
 }

@@ -89,14 +89,7 @@ protected:
     {
         if (watched == frameWindow_ && event->type() == QEvent::UpdateRequest && frameRequested_) {
             frameRequested_ = false;
-            const bool nextFrame = Fire();
-            PaintChanged();
-            // Asked for once this frame is committed: Qt's Wayland window then
-            // only notes the request for the frame callback it is waiting
-            // for, where before the commit it posts itself a delivery of its
-            // own, which comes to nothing once the commit is made.
-            if (nextFrame)
-                RequestFrame();
+            OnFrame();
             return true;
         }
         if (watched == frameWindow_ && event->type() == QEvent::Expose)
@@ -128,8 +121,8 @@ private:
         if (!armed_)
             return;
         if (FrameClock()) {
-            // A firing already due still comes; the frame asked for out of
-            // sight may never come, and is asked for again.
+            // A firing already due comes with the frame; the frame asked
+            // for out of sight may never come, and is asked for again.
             frameRequested_ = false;
             RequestFrame();
         } else if (frameRequested_) {
@@ -147,9 +140,46 @@ private:
         }
     }
 
+    // While frames come, a firing waits for the next one: painted now, it
+    // would be handed to the compositor between two of its frames, and the
+    // frame that then comes early would set the timer again, a rhythm of the
+    // timer's own beside the compositor's.
     void OnTimeout()
     {
-        if (Fire())
+        if (armed_ && FrameClock())
+            RequestFrame();
+        else
+            Fire();
+    }
+
+    // The answer to an update request: a frame of the compositor's, or,
+    // where none was awaited, Qt's own at once. A firing comes at most once
+    // per frame whatever the platform does; a frame that comes sooner is
+    // still answered with a commit, of the window as it is, so that the
+    // compositor sends the next frame and the clock keeps to its frames (an
+    // update request with no commit since the last frame is answered at
+    // once, not at the next frame).
+    void OnFrame()
+    {
+        if (!armed_ || !FrameClock()) {
+            Fire();
+            PaintChanged();
+            return;
+        }
+        const auto now = Now();
+        if (now < next_) {
+            if (window_)
+                window_->update(QRect(0, 0, 1, 1));
+        } else {
+            next_ = now + period_ * 3 / 4;
+            events_.Fired();
+        }
+        PaintChanged();
+        // Asked for once this frame is committed: Qt's Wayland window then
+        // only notes the request for the frame callback it is waiting for,
+        // where before the commit it posts itself a delivery of its own,
+        // which comes to nothing once the commit is made.
+        if (armed_ && FrameClock())
             RequestFrame();
     }
 
@@ -169,24 +199,12 @@ private:
             QCoreApplication::removePostedEvents(window_, QEvent::UpdateRequest);
     }
 
-    // Fires if due. Following frames, it returns whether the caller is to
-    // ask for the next one.
-    bool Fire()
+    // Fires on the timer's own clock, where no frames pace it.
+    void Fire()
     {
         if (!armed_)
-            return false;
+            return;
         const auto now = Now();
-        if (FrameClock()) {
-            // A platform may answer an update request sooner than a frame:
-            // a firing comes at most once per frame whatever it does.
-            if (now < next_) {
-                timer_.start(CeilMs(next_ - now));
-                return false;
-            }
-            next_ = now + period_ * 3 / 4;
-            events_.Fired();
-            return armed_ && FrameClock();
-        }
         next_ += period_;
         // Firings missed (a busy machine, a blocked loop): go on from now,
         // with no burst to catch up.
@@ -194,7 +212,6 @@ private:
             next_ = now + period_;
         timer_.start(CeilMs(next_ - now));
         events_.Fired();
-        return false;
     }
 
     NativeForm* form_;

@@ -25,4 +25,14 @@ __attribute__((visibility("default"), used)) const char* __lsan_default_options(
 {
     return "suppressions=" KETRALUNE_LSAN_SUPPRESSIONS ":print_suppressions=0";
 }
+
+// Libraries stay loaded to the end. The leak check runs at exit; what a
+// library unloaded before then allocated is found with no name to it (an
+// "unknown module"), so that no suppression can meet it and no stack tells
+// whose it was. Qt's Wayland EGL integration unloads Mesa's driver so, after
+// a 128-byte allocation the driver never frees.
+__attribute__((visibility("default"), used)) int dlclose(void*)
+{
+    return 0;
+}
 }

@@ -1,0 +1,126 @@
+// The running clock on a desktop's Wayland compositor at its full 60 frames a
+// second (scripts/mutter.sh): the window hands the compositor one surface per
+// frame it is sent, and none between two. What the window told the
+// compositor and heard back is read from a child's Wayland debug log.
+#include "app/Unit1.h"
+#include "platform/qt/Native.h"
+#include "tests/support/Driver.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool OnWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// The surfaces committed and the frame callbacks sent, between the child's
+// lines "counting" and "counted", in a log of WAYLAND_DEBUG=client.
+struct Traffic {
+    int commits = 0;
+    int frames = 0;
+    bool counted = false;
+};
+
+Traffic CountTraffic(const QString& log)
+{
+    static const QRegularExpression frame(R"(-> wl_surface@\d+\.frame\(new id wl_callback@(\d+)\))");
+    static const QRegularExpression done(R"(\] wl_callback@(\d+)\.done\()");
+    static const QRegularExpression commit(R"(-> wl_surface@\d+\.commit\(\))");
+    Traffic traffic;
+    // Callback ids as asked for frames now: Wayland reuses them.
+    std::map<QString, bool> frameCallbacks;
+    bool counting = false;
+    for (const QString& line : log.split('\n')) {
+        if (line == QLatin1String("counting")) {
+            counting = true;
+        } else if (line == QLatin1String("counted")) {
+            traffic.counted = true;
+            break;
+        } else if (const auto asked = frame.match(line); asked.hasMatch()) {
+            frameCallbacks[asked.captured(1)] = true;
+        } else if (const auto sent = done.match(line); sent.hasMatch()) {
+            if (std::exchange(frameCallbacks[sent.captured(1)], false))
+                traffic.frames += counting;
+        } else if (commit.match(line).hasMatch()) {
+            traffic.commits += counting;
+        }
+    }
+    return traffic;
+}
+
+// The child: the window as the program shows it, its clock started, for 180
+// paints of the milliseconds. It runs the event loop as the program does:
+// a wait that polls (QTest::qWaitFor) answers a frame up to 10 ms late, and
+// so never meets a frame early.
+TEST(WaylandFrames, DISABLED_RunningClock)
+{
+    auto form = std::make_unique<TForm1>();
+    form->DoCreate();
+    driver::Show(*form);
+    driver::Click(*form->Button1);
+    QEventLoop loop;
+    struct : QObject {
+        int paints = 0;
+        QEventLoop* loop = nullptr;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                if (++paints == 30)
+                    std::fprintf(stderr, "counting\n");
+                else if (paints == 30 + 180)
+                    loop->quit();
+            }
+            return false;
+        }
+    } paints;
+    paints.loop = &loop;
+    platform::qt::Widget(*form->Label4).installEventFilter(&paints);
+    QTimer::singleShot(20s, &loop, [&] { loop.exit(1); });
+    ASSERT_EQ(loop.exec(), 0) << paints.paints << " paints in 20 s";
+    std::fprintf(stderr, "counted\n");
+    platform::qt::Widget(*form->Label4).removeEventFilter(&paints);
+}
+
+// Frames come at the compositor's full rate, one sooner than the timer's gate
+// whenever a tick came late: the clock waits for the next frame rather than
+// painting between two, which would set a rhythm of its own beside the
+// compositor's.
+TEST(WaylandFrames, RunningClockCommitsOncePerFrame)
+{
+    if (!OnWayland())
+        GTEST_SKIP() << "made for a Wayland compositor at 60 Hz; scripts/mutter.sh runs it on one";
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WAYLAND_DEBUG", "client");
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=WaylandFrames.DISABLED_RunningClock", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(child.waitForFinished(60'000)) << "the child ran for a minute";
+    const QString log = QString::fromLocal8Bit(child.readAllStandardError());
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString() << log.right(3000).toStdString();
+
+    const Traffic traffic = CountTraffic(log);
+    ASSERT_TRUE(traffic.counted) << log.right(3000).toStdString();
+    // The window followed the compositor's frames at all.
+    ASSERT_GE(traffic.frames, 90);
+    EXPECT_LE(traffic.commits, traffic.frames + traffic.frames / 50 + 1) << traffic.frames << " frames";
+}
+
+}  // namespace
