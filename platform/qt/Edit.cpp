@@ -1,6 +1,7 @@
 #include "platform/Edit.h"
 
 #include "platform/qt/Control.h"
+#include "platform/qt/EditAccessible.h"
 #include "platform/qt/Native.h"
 
 #include <QLineEdit>
@@ -68,5 +69,6 @@ QLineEdit& Widget(const TEdit& edit)
 
 std::unique_ptr<platform::NativeEdit> platform::MakeNativeEdit(NativeForm* parent, const EditEvents& events)
 {
+    qt::InstallEditAccessible();
     return std::make_unique<qt::EditWidget>(parent, events);
 }

@@ -5,6 +5,13 @@
 //   outside_reader rows WINDOW   "count N", then "wide TEXT" for each row
 //   outside_reader name WINDOW   "name TEXT" of the control's client object
 //   outside_reader text WINDOW   "text TEXT", the window's text (WM_GETTEXT)
+//   outside_reader events WINDOW READY STOP
+//                                what the system tells a screen reader of the
+//                                window and its controls, as it happens, one
+//                                "focus|selection|name WINDOW OBJECT CHILD"
+//                                each ("name" then gives the name it reads
+//                                now), from the time it sets the event named
+//                                READY until the one named STOP is set
 // WINDOW is the window's handle in hexadecimal.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -64,22 +71,75 @@ int Name(HWND window)
     return name ? 0 : 4;
 }
 
+HWND watched = nullptr;
+
+void CALLBACK Heard(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    if (!window || (window != watched && !IsChild(watched, window)))
+        return;
+    const char* kind = event == EVENT_OBJECT_FOCUS        ? "focus"
+                       : event == EVENT_OBJECT_SELECTION  ? "selection"
+                       : event == EVENT_OBJECT_NAMECHANGE ? "name"
+                                                          : nullptr;
+    if (!kind)
+        return;
+    std::printf("%s %llx %ld %ld", kind, static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)),
+                static_cast<long>(object), static_cast<long>(child));
+    if (event == EVENT_OBJECT_NAMECHANGE) {
+        const auto name = testing_support::ReadAccessible(window, &IAccessible::get_accName);
+        std::printf(" %s", name ? Utf8(name->data(), name->size()).c_str() : "?");
+    }
+    std::printf("\n");
+}
+
+// Hooked from outside the window's process, as screen readers hook: the
+// events come as messages to this thread, read while it waits.
+int Events(HWND window, const char* ready, const char* stop)
+{
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 3;
+    watched = window;
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    HANDLE readyEvent = OpenEventA(EVENT_MODIFY_STATE, FALSE, ready);
+    HANDLE stopEvent = OpenEventA(SYNCHRONIZE, FALSE, stop);
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_NAMECHANGE, nullptr, &Heard, process, 0,
+                                         WINEVENT_OUTOFCONTEXT);
+    if (!readyEvent || !stopEvent || !hook)
+        return 6;
+    SetEvent(readyEvent);
+    MSG message;
+    for (bool stopped = false; !stopped;) {
+        stopped = MsgWaitForMultipleObjects(1, &stopEvent, FALSE, 30000, QS_ALLINPUT) != WAIT_OBJECT_0 + 1;
+        // What came before the stop is still read.
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+    UnhookWinEvent(hook);
+    CloseHandle(readyEvent);
+    CloseHandle(stopEvent);
+    CoUninitialize();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: outside_reader rows|name|text WINDOW\n");
+    const std::string what = argc > 1 ? argv[1] : "";
+    if (argc != (what == "events" ? 5 : 3)) {
+        std::fprintf(stderr,
+                     "usage: outside_reader rows|name|text WINDOW, or outside_reader events WINDOW READY STOP\n");
         return 2;
     }
     auto* window = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::strtoull(argv[2], nullptr, 16)));
     if (!IsWindow(window))
         return 5;
-    const std::string what = argv[1];
-    const int result = what == "rows"   ? Rows(window)
-                       : what == "name" ? Name(window)
-                       : what == "text" ? Text(window)
-                                        : 2;
+    const int result = what == "rows"     ? Rows(window)
+                       : what == "name"   ? Name(window)
+                       : what == "text"   ? Text(window)
+                       : what == "events" ? Events(window, argv[3], argv[4])
+                                          : 2;
     std::fflush(stdout);
     return result;
 }
