@@ -43,6 +43,9 @@ packages_window_manager=(openbox wmctrl)
 # A headless Wayland compositor and Qt's Wayland plugin: the window suites
 # and the cost benchmark run there too.
 packages_wayland=(weston qt6-wayland)
+# A real Japanese input method for the field: ibus with Mozc, on its own
+# session bus, typed at with xdotool.
+packages_input=(ibus ibus-mozc dbus xdotool "${packages_display[@]}")
 # The scripts' own check.
 packages_scripts=(shellcheck)
 }
