@@ -6,27 +6,20 @@
 
 namespace {
 
-platform::BeepListener& Listener()
-{
-    static platform::BeepListener listener;
-    return listener;
-}
+// Set only by tests, and never before main.
+platform::BeepListener g_listener;
 
 }  // namespace
 
-namespace platform {
-
-void Beep()
+void platform::Beep()
 {
-    if (const auto& listener = Listener())
-        listener();
+    if (g_listener)
+        g_listener();
     else
         SystemBeep();
 }
 
-BeepListener SetBeepListener(BeepListener listener)
+platform::BeepListener platform::SetBeepListener(BeepListener listener)
 {
-    return std::exchange(Listener(), std::move(listener));
+    return std::exchange(g_listener, std::move(listener));
 }
-
-}  // namespace platform
