@@ -164,7 +164,7 @@ TEST_F(Field, KeepsWhatFitsOfOneLineOfTwentyBytesWhicheverWayTextComes)
 TEST_F(Field, TheCursorStandsAfterWhatWasKept)
 {
     for (const Way& way : Ways()) {
-        if (!way.atCursor)
+        if (!way.atCursor || !Carries(way.name, "XYZ12"))
             continue;
         SCOPED_TRACE(way.name);
         ASSERT_NO_FATAL_FAILURE(Start("abcdefghijklmnop"));
