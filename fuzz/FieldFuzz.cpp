@@ -61,7 +61,7 @@ std::u16string_view Wide(const QString& text)
 // bytes, with the cursor inside it, and given again it stays as it is.
 void CheckRule(const QString& text, int cursor)
 {
-    const auto after = platform::FieldAfter(Wide(text), cursor, 20);
+    const auto after = platform::FieldAfter(u"", Wide(text), cursor, 20).after;
     if (!after)
         return;
     Require(after->cursor >= 0 && after->cursor <= static_cast<int>(after->text.size()));
@@ -69,8 +69,9 @@ void CheckRule(const QString& text, int cursor)
         Require(c >= 0x20 && c != 0x7F);
     const auto bytes = platform::ToCp932(after->text);
     Require(bytes && bytes->size() <= 20);
-    const auto again = platform::FieldAfter(after->text, after->cursor, 20);
-    Require(again && again->text == after->text && again->cursor == after->cursor);
+    const auto again = platform::FieldAfter(u"", after->text, after->cursor, 20);
+    Require(again.after && again.after->text == after->text && again.after->cursor == after->cursor
+            && !again.refused);
 }
 
 // Every way text reaches the field but typing, as a user or an assistive

@@ -181,9 +181,11 @@ std::unique_ptr<NativeLabel> MakeNativeLabel(NativeForm* parent, LabelEvents& ev
 class EditEvents {
 public:
     // What the field holds after a change the window system offers: the text
-    // it would hold and the cursor in it. Nothing means the change is refused
-    // and the field keeps what it had.
-    virtual std::optional<FieldText> Judge(std::u16string_view proposed, int cursor) const = 0;
+    // it holds, the text it would hold and the cursor in that. Nothing means
+    // none of what came in is taken and the field keeps what it had. What is
+    // left out, in part or whole, has been told with the warning sound.
+    virtual std::optional<FieldText> Judge(std::u16string_view before, std::u16string_view proposed,
+                                           int cursor) const = 0;
 
 protected:
     ~EditEvents() = default;
@@ -209,10 +211,7 @@ public:
     explicit FieldKeeper(const EditEvents& events) : events_(events) {}
 
     // What the rule makes of a change offered before it is made.
-    std::optional<FieldText> Judge(std::u16string_view proposed, int cursor) const
-    {
-        return events_.Judge(proposed, cursor);
-    }
+    std::optional<FieldText> Judge(std::u16string_view proposed, int cursor) const;
     // The field now holds this text, as judged.
     void Took(std::u16string text) { accepted_ = std::move(text); }
     // The field holds text, changed already, with the cursor there: nothing
@@ -222,6 +221,15 @@ public:
 private:
     const EditEvents& events_;
     std::u16string accepted_;
+    // The change judged last: once the window system has made it (Qt's
+    // setText keeps a text its validator refused), it is not judged, nor
+    // warned of, again.
+    struct Judged {
+        std::u16string before;
+        std::u16string proposed;
+        std::optional<FieldText> after;
+    };
+    mutable std::optional<Judged> judged_;
 };
 
 // A list of rows of one height, with at most one selected. It selects a row
@@ -253,6 +261,13 @@ public:
 };
 
 std::unique_ptr<NativeListBox> MakeNativeListBox(NativeForm* parent, const ListBoxEvents& events);
+
+// ---- Sound --------------------------------------------------------------
+
+// The system's warning sound (MessageBeep, QApplication::beep), which a
+// control gives when it leaves out what its user did. The toolkit asks for
+// it through platform/Beep.h, where tests hear it instead.
+void SystemBeep();
 
 // ---- Timers -------------------------------------------------------------
 

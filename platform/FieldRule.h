@@ -17,20 +17,37 @@ struct FieldText {
     int cursor = 0;
 };
 
-// Line breaks and the other control characters (DEL among them) are dropped,
-// as single-line fields in web browsers drop pasted breaks: "lap 1" copied
-// with its line end pastes as "lap 1". A tab becomes a blank, so that words
-// copied from two cells stay apart. The cursor keeps its place among the
-// characters that stay.
-//
-// What is left is refused whole when a character of it has no CP932 form or
-// when its CP932 form is longer than maxBytes (0: no limit), a double-byte
-// character counting two: a field refuses a change rather than take part of
-// it.
-std::optional<FieldText> FieldAfter(std::u16string_view proposed, int cursor, int maxBytes);
+struct FieldVerdict {
+    // What the field holds after the change. Nothing: none of what came in
+    // is taken, and the field keeps what it had, its selection too.
+    std::optional<FieldText> after;
+    // Some of what came in is left out: the field gives the system's
+    // warning sound, as an edit control does when it is full.
+    bool refused = false;
+};
 
-// What the field drops (a tab aside, which it makes a blank): line breaks and
-// the other characters below the blank, and DEL.
+// What came in is what the text after the change has in place of the text
+// before: the text up to the cursor that the two do not share at their
+// start, the cursor standing right after what came in (typing, a paste, a
+// commit). What the field held and kept stands as it is; only what came in
+// is judged, one character after another:
+//
+// - A tab is a blank, so that words copied from two cells stay apart.
+// - A line break ends what comes in: a single-line edit control pastes only
+//   the first line. A line end that ends the text (a line copied whole)
+//   loses nothing of it and is left out quietly.
+// - The other control characters (DEL among them) and what has no CP932
+//   form are left out, never stored as a look-alike; the rest is taken.
+// - What would take the field past maxBytes of CP932 (0: no limit), a
+//   double-byte character counting two, is left out from the first
+//   character that does not fit: what fits is kept, and a double-byte
+//   character is never split.
+//
+// The cursor keeps its place among the characters that stay.
+FieldVerdict FieldAfter(std::u16string_view before, std::u16string_view proposed, int cursor, int maxBytes);
+
+// What the field leaves out (a tab aside, which it makes a blank): line
+// breaks and the other characters below the blank, and DEL.
 constexpr bool IsControlCharacter(char16_t c)
 {
     return c < 0x20 || c == 0x7F;

@@ -55,6 +55,9 @@ packages_wayland=(
   weston mutter dbus-daemon qt6-wayland
   libwayland-egl1 libegl-mesa0 libegl1
 )
+# A real Japanese input method for the field: ibus with Mozc, on its own
+# session bus, typed at with xdotool.
+packages_input=(ibus ibus-mozc dbus xdotool "${packages_display[@]}")
 # The scripts' own check.
 packages_scripts=(shellcheck)
 }

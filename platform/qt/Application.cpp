@@ -124,6 +124,11 @@ std::unique_ptr<platform::NativeApplication> platform::MakeNativeApplication(int
     return std::make_unique<qt::Application>(argc, argv);
 }
 
+void platform::SystemBeep()
+{
+    QApplication::beep();
+}
+
 namespace platform {
 
 namespace {

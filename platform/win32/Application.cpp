@@ -108,6 +108,12 @@ std::unique_ptr<platform::NativeApplication> platform::MakeNativeApplication(int
     return std::make_unique<win32::Application>();
 }
 
+// The sound the user's settings give an edit control that is full.
+void platform::SystemBeep()
+{
+    MessageBeep(MB_OK);
+}
+
 // Windows always has its desktop: a window can be opened whenever the program
 // runs at all.
 std::optional<std::string> platform::DisplayProblem(const std::string&)

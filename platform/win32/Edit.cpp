@@ -137,9 +137,11 @@ LRESULT Edit::Character(WPARAM wParam, LPARAM lParam, bool fromKeys)
         typed += highSurrogate_;
     highSurrogate_ = 0;
     typed += c;
-    // Enter, Escape and the other control characters enter nothing; a tab
-    // is offered as it is, and the rule makes it a blank.
-    if (c != u'\t' && IsControlCharacter(c))
+    // A key's control character (Enter, Escape) enters nothing, quietly, as
+    // in the system's own edit control; a tab is offered as it is, and the
+    // rule makes it a blank. What an input method commits is all offered,
+    // and the rule warns of what it leaves out.
+    if (fromKeys && c != u'\t' && IsControlCharacter(c))
         return 0;
     Offer(typed, TRUE);
     return 0;

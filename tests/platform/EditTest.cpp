@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,9 +94,11 @@ TEST_F(Field, TakesAndRefusesTheSameCharactersWhicheverWayTheyCome)
             if (!Carries(way.name, c.character))
                 continue;
             ASSERT_NO_FATAL_FAILURE(Start("x"));
+            const driver::Beeps beeps;
             way.offer(c.character);
             EXPECT_EQ(edit->Text(), std::string("x") + (c.bytes ? c.bytes : ""));
             EXPECT_EQ(driver::ShownText(*edit), edit->Text());
+            EXPECT_EQ(beeps.Count() > 0, c.bytes == nullptr);
         }
     }
 }
@@ -105,26 +109,37 @@ struct Offer {
     const char* after;  // the field's text once the offer came whole
     // Once it came a character at a time, each judged on its own.
     const char* afterTyped;
+    // Whether the system's warning sound was asked for, the offer whole.
+    bool warned;
+    // And a character at a time. Nothing where a control character comes
+    // from the keyboard: a key enters nothing, quietly, as in the system's
+    // own control, but is warned of from an input method.
+    std::optional<bool> warnedTyped;
 };
 
-// One line of twenty CP932 bytes: breaks and other control characters never
-// enter (DEL neither), a tab is a blank, a double-byte character counts two.
+// One line of twenty CP932 bytes: of what comes in, what fits is kept to the
+// last whole character, a double-byte character counting two; a line break
+// ends a paste; other control characters (DEL too) and what CP932 lacks are
+// left out and the rest taken; a tab is a blank.
 const Offer kOffers[] = {
-    {"", "lap 1", "lap 1", "lap 1"},
-    {"abcdefghijklmnopqr", "st", "abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},
-    {"abcdefghijklmnopqr", "stu", "abcdefghijklmnopqr", "abcdefghijklmnopqrst"},
-    {"abcdefghijklmnopqr", "あ", "abcdefghijklmnopqrあ", "abcdefghijklmnopqrあ"},
-    {"abcdefghijklmnopqrs", "あ", "abcdefghijklmnopqrs", "abcdefghijklmnopqrs"},
-    {"ラップ一二三四五六", "七八", "ラップ一二三四五六", "ラップ一二三四五六七"},
-    {"", "lap 1\r\n", "lap 1", "lap 1"},
-    {"a", "\tb\nc", "a bc", "a bc"},
-    {"a", "b\x7f" "c\x1b", "abc", "abc"},
-    {"", "日本\n語", "日本語", "日本語"},
-    {"a", "b😀", "a", "ab"},
-    {"", "abcdefghijklmnopqrstu\n", "", "abcdefghijklmnopqrst"},
+    {"", "lap 1", "lap 1", "lap 1", false, false},
+    {"abcdefghijklmnopqr", "st", "abcdefghijklmnopqrst", "abcdefghijklmnopqrst", false, false},
+    {"abcdefghijklmnopqr", "stu", "abcdefghijklmnopqrst", "abcdefghijklmnopqrst", true, true},
+    {"abcdefghijklmnopqr", "あ", "abcdefghijklmnopqrあ", "abcdefghijklmnopqrあ", false, false},
+    {"abcdefghijklmnopqrs", "あ", "abcdefghijklmnopqrs", "abcdefghijklmnopqrs", true, true},
+    {"ラップ一二三四五六", "七八", "ラップ一二三四五六七", "ラップ一二三四五六七", true, true},
+    {"abcdefghij", "あいうえおかきくけこさし", "abcdefghijあいうえお", "abcdefghijあいうえお", true, true},
+    {"abcdefghijklmnopqrs", "あb", "abcdefghijklmnopqrs", "abcdefghijklmnopqrsb", true, true},
+    {"", "lap 1\r\n", "lap 1", "lap 1", false, false},
+    {"a", "\tb\nc", "a b", "a bc", true, false},
+    {"a", "b\x7f" "c\x1b", "abc", "abc", true, std::nullopt},
+    {"", "日本\n語", "日本", "日本語", true, false},
+    {"a", "b😀", "ab", "ab", true, true},
+    {"a", "b😀c", "abc", "abc", true, true},
+    {"", "abcdefghijklmnopqrstu\n", "abcdefghijklmnopqrst", "abcdefghijklmnopqrst", true, true},
 };
 
-TEST_F(Field, KeepsOneLineOfTwentyBytesWhicheverWayTextComes)
+TEST_F(Field, KeepsWhatFitsOfOneLineOfTwentyBytesWhicheverWayTextComes)
 {
     for (const Offer& c : kOffers) {
         for (const Way& way : Ways()) {
@@ -132,26 +147,50 @@ TEST_F(Field, KeepsOneLineOfTwentyBytesWhicheverWayTextComes)
             if (!Carries(way.name, c.offer))
                 continue;
             ASSERT_NO_FATAL_FAILURE(Start(c.before));
+            const driver::Beeps beeps;
             way.offer(c.offer);
             EXPECT_EQ(edit->Text(), Cp932FromUtf8(way.whole ? c.after : c.afterTyped));
+            const std::optional<bool> warned = way.whole ? c.warned : c.warnedTyped;
+            if (warned) {
+                EXPECT_EQ(beeps.Count() > 0, *warned);
+            }
         }
     }
 }
 
-// The cursor stays right after what was pasted, however much of it the rule
-// took out: what is typed next follows it.
-TEST_F(Field, TypingGoesOnRightAfterAPastedBreakInTheMiddle)
+// Where the field takes part of what came in, the cursor stands right after
+// what it kept; where it takes none, the cursor stays where it was. What is
+// typed next goes there.
+TEST_F(Field, TheCursorStandsAfterWhatWasKept)
 {
     for (const Way& way : Ways()) {
-        if (!way.whole || !way.atCursor || !Carries(way.name, "X\r\nY"))
+        if (!way.atCursor || !Carries(way.name, "XYZ12"))
             continue;
         SCOPED_TRACE(way.name);
-        ASSERT_NO_FATAL_FAILURE(Start("abcd"));
+        ASSERT_NO_FATAL_FAILURE(Start("abcdefghijklmnop"));
         driver::SelectText(*edit, 2, 2);
-        way.offer("X\r\nY");
-        ASSERT_EQ(edit->Text(), "abXYcd");
-        driver::Type(*edit, "z");
-        EXPECT_EQ(edit->Text(), "abXYzcd");
+        way.offer("XYZ12");
+        ASSERT_EQ(edit->Text(), "abXYZ1cdefghijklmnop");
+        EXPECT_EQ(driver::Selection(*edit), std::pair(6, 6));
+
+        if (way.whole && Carries(way.name, "X\r\nY")) {
+            ASSERT_NO_FATAL_FAILURE(Start("abcdefghijklmnop"));
+            driver::SelectText(*edit, 2, 2);
+            way.offer("X\r\nY");
+            ASSERT_EQ(edit->Text(), "abXcdefghijklmnop");
+            EXPECT_EQ(driver::Selection(*edit), std::pair(3, 3));
+        }
+
+        if (!Carries(way.name, "日"))
+            continue;
+        ASSERT_NO_FATAL_FAILURE(Start("abcdefghijklmnopqrst"));
+        driver::SelectText(*edit, 3, 3);
+        way.offer("日");
+        ASSERT_EQ(edit->Text(), "abcdefghijklmnopqrst");
+        EXPECT_EQ(driver::Selection(*edit), std::pair(3, 3));
+        driver::Press(*edit, driver::Key::Backspace);
+        driver::Type(*edit, "Z");
+        EXPECT_EQ(edit->Text(), "abZdefghijklmnopqrst");
     }
 }
 
@@ -173,15 +212,19 @@ TEST_F(Field, TypingOverASelectionInAFullFieldIsJudgedOnTheResult)
     EXPECT_EQ(edit->Text(), Cp932FromUtf8("ab二三四五六七八九十"));
 }
 
-TEST_F(Field, SetTextKeepsTheRulesAndRefusesWhatDoesNotFitWhole)
+// The program's own text is kept as far as the rule allows, without a sound:
+// it is no user's doing.
+TEST_F(Field, SetTextKeepsWhatTheRuleKeepsQuietly)
 {
-    edit->SetText("lap\r\n2\t3");
-    EXPECT_EQ(edit->Text(), "lap2 3");
+    const driver::Beeps beeps;
+    edit->SetText("lap\t2\r\n3");
+    EXPECT_EQ(edit->Text(), "lap 2");
     edit->SetText("abcdefghijklmnopqrstu");
-    EXPECT_EQ(edit->Text(), "lap2 3");
+    EXPECT_EQ(edit->Text(), "abcdefghijklmnopqrst");
     // Bytes that do not decode stand for text the field cannot take.
-    edit->SetText("a\xff");
-    EXPECT_EQ(edit->Text(), "lap2 3");
+    edit->SetText("\xff");
+    EXPECT_EQ(edit->Text(), "abcdefghijklmnopqrst");
+    EXPECT_EQ(beeps.Count(), 0);
     edit->SetText(Cp932FromUtf8("一二三四五六七八九十"));
     EXPECT_EQ(driver::ShownText(*edit), Cp932FromUtf8("一二三四五六七八九十"));
 }

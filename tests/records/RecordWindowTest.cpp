@@ -87,8 +87,9 @@ TEST_F(RecordWindow, AnEmptyNameOrOneAlreadyInTheListIsRefusedWithItsMessage)
     }
 }
 
-// The commonest way to a broken record: a name copied with its line end.
-// Neither the record nor its file gets the break.
+// The commonest way to a broken record: a name copied with its line end, or
+// with the lines after it. Neither the record nor its file gets a break: the
+// field keeps the first line.
 TEST_F(RecordWindow, APastedLineEndStaysOutOfTheRecordAndItsFile)
 {
     if (const std::string reason = driver::OutOfReach(driver::Reach::Clipboard); !reason.empty())
@@ -100,12 +101,12 @@ TEST_F(RecordWindow, APastedLineEndStaysOutOfTheRecordAndItsFile)
     ASSERT_NE(paste, nullptr);
     testing_support::TempFolder folder;
     ShowTime(61'005);
-    for (const char* copied : {"lap 1\n", "cut\nhere", "\r\nrow\t2\r\n"}) {
+    for (const char* copied : {"lap 1\n", "cut\nhere", "row\t2\r\n"}) {
         form->Edit1->SetFocus();
         paste->offer(*form->Edit1, driver::Utf16(copied));
         driver::Click(*form->Button3);
     }
-    const std::vector<std::string> added{"00:01:01:005 lap 1", "00:01:01:005 cuthere", "00:01:01:005 row 2"};
+    const std::vector<std::string> added{"00:01:01:005 lap 1", "00:01:01:005 cut", "00:01:01:005 row 2"};
     EXPECT_EQ(Lines(), added);
 
     answers.AnswerFile(folder.Path("laps.txt"));

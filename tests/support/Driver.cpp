@@ -24,6 +24,13 @@ std::u16string Utf16(std::string_view utf8)
     return wide;
 }
 
+Beeps::Beeps() : previous_(platform::SetBeepListener([this] { ++count_; })) {}
+
+Beeps::~Beeps()
+{
+    platform::SetBeepListener(std::move(previous_));
+}
+
 std::vector<std::string> ModalAnswers::Texts() const
 {
     std::vector<std::string> texts;

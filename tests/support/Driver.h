@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Beep.h"
 #include "platform/Button.h"
 #include "platform/Edit.h"
 #include "platform/Form.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Drives a real window as its user does, through the window system of the
@@ -78,6 +80,26 @@ enum class Key { Enter, Escape, Space, Tab, BackTab, Backspace, Undo };
 void Press(TControl& control, Key key);
 // The field's selection, in UTF-16 units; start == end puts the cursor there.
 void SelectText(TEdit& edit, int start, int end);
+// The field's selection as the window system has it: start and end in UTF-16
+// units, the same when it is only the cursor.
+std::pair<int, int> Selection(const TEdit& edit);
+
+// While it lives, the warning sounds the program asks the system for are
+// counted here instead.
+class Beeps {
+public:
+    Beeps();
+    ~Beeps();
+    Beeps(const Beeps&) = delete;
+    Beeps& operator=(const Beeps&) = delete;
+
+    int Count() const { return count_; }
+    void Reset() { count_ = 0; }
+
+private:
+    platform::BeepListener previous_;
+    int count_ = 0;
+};
 
 // A way text reaches a field other than typing, as the window system
 // delivers it. whole: the text comes as one offer, taken or refused whole;

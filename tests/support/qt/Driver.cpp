@@ -256,6 +256,14 @@ void SelectText(TEdit& edit, int start, int end)
         field.setSelection(start, end - start);
 }
 
+std::pair<int, int> Selection(const TEdit& edit)
+{
+    const QLineEdit& field = platform::qt::Widget(edit);
+    if (!field.hasSelectedText())
+        return {field.cursorPosition(), field.cursorPosition()};
+    return {field.selectionStart(), field.selectionEnd()};
+}
+
 const std::vector<InputWay>& InputWays()
 {
     static const std::vector<InputWay> ways = {

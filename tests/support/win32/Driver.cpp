@@ -338,6 +338,12 @@ void SelectText(TEdit& edit, int start, int end)
     SendMessageW(Handle(edit), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
 }
 
+std::pair<int, int> Selection(const TEdit& edit)
+{
+    const auto [start, end] = Selection(Handle(edit));
+    return {static_cast<int>(start), static_cast<int>(end)};
+}
+
 const std::vector<InputWay>& InputWays()
 {
     static const std::vector<InputWay> ways = [] {
