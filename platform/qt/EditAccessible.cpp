@@ -137,7 +137,7 @@ public:
     void setText(QAccessible::Text kind, const QString& text) override
     {
         if (kind == QAccessible::Value)
-            Offer(text);
+            Offer(text, static_cast<int>(text.size()));
         else
             QAccessibleWidget::setText(kind, text);
     }
@@ -250,12 +250,16 @@ public:
 
     void deleteText(int startOffset, int endOffset) override
     {
-        Offer(Edit()->text().remove(startOffset, endOffset - startOffset));
+        Offer(Edit()->text().remove(startOffset, endOffset - startOffset), startOffset);
     }
-    void insertText(int offset, const QString& text) override { Offer(Edit()->text().insert(offset, text)); }
+    void insertText(int offset, const QString& text) override
+    {
+        Offer(Edit()->text().insert(offset, text), offset + static_cast<int>(text.size()));
+    }
     void replaceText(int startOffset, int endOffset, const QString& text) override
     {
-        Offer(Edit()->text().replace(startOffset, endOffset - startOffset, text));
+        Offer(Edit()->text().replace(startOffset, endOffset - startOffset, text),
+              startOffset + static_cast<int>(text.size()));
     }
 
 private:
@@ -284,17 +288,18 @@ private:
         return shown.mid(item.start, item.end - item.start);
     }
 
-    // As a typed change: what the validator makes of it, or nothing when it
-    // refuses it.
-    void Offer(QString text)
+    // As a typed change, the caret after what came in: what the validator
+    // makes of it, or nothing when it refuses it. The rule keeps what fits of
+    // what came in, so it must know where that ends.
+    void Offer(QString text, int cursor)
     {
         QLineEdit* edit = Edit();
         if (const QValidator* validator = edit->validator()) {
-            int cursor = 0;
             if (validator->validate(text, cursor) != QValidator::Acceptable)
                 return;
         }
         edit->setText(text);
+        edit->setCursorPosition(cursor);
     }
 };
 

@@ -357,12 +357,15 @@ TEST_F(FieldText, CaretSelectionPlacesAndEditsStay)
     EXPECT_EQ(edit->Text(), "abcd");
     editable->replaceText(0, 2, QStringLiteral("日"));
     EXPECT_EQ(edit->Text(), Cp932FromUtf8("日cd"));
-    // What the field's rule refuses leaves it as it was.
+    // What the field's rule refuses leaves it as it was; of what passes its
+    // limit, what fits is kept, wherever it goes in.
     editable->insertText(1, QStringLiteral("é"));
     EXPECT_EQ(edit->Text(), Cp932FromUtf8("日cd"));
     edit->SetMaxLength(4);
-    editable->replaceText(1, 3, QStringLiteral("xyz"));
+    editable->insertText(1, QStringLiteral("xyz"));
     EXPECT_EQ(edit->Text(), Cp932FromUtf8("日cd"));
+    editable->replaceText(1, 2, QStringLiteral("xyz"));
+    EXPECT_EQ(edit->Text(), Cp932FromUtf8("日xd"));
 }
 
 }  // namespace
