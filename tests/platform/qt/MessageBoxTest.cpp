@@ -43,12 +43,14 @@ TEST(MessageBox, StandsCentredOnTheScreenOverItsWindowOnlyWhileThatIsShown)
     platform::qt::SetModalRunner(previous);
 
     ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].owner, &platform::qt::Window(form));
+    EXPECT_EQ(seen[1].owner, nullptr);
+    if (const std::string reason = driver::OutOfReach(driver::Reach::PlaceWindow); !reason.empty())
+        GTEST_SKIP() << "the box's place: " << reason;
     for (const Seen& box : seen) {
         EXPECT_LE((box.place.center() - box.screen.center()).manhattanLength(), 1)
             << box.place.x() << "," << box.place.y() << " on " << box.screen.width() << "x" << box.screen.height();
     }
-    EXPECT_EQ(seen[0].owner, &platform::qt::Window(form));
-    EXPECT_EQ(seen[1].owner, nullptr);
 }
 
 }  // namespace
