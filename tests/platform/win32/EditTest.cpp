@@ -31,7 +31,7 @@ TEST(Edit, AChangeThatBypassesTheFieldIsJudgedWhenTheControlReportsIt)
     };
     const Case cases[] = {
         {L"abc", "abc"},  // within the rule: taken
-        {L"toolong", "abc"},  // beyond it: what the field held before
+        {L"toolong", "tool"},  // beyond it: what fits
         {L"a\tb", "a b"},  // what the rule makes of it
     };
     for (const Case& c : cases) {
