@@ -1,7 +1,8 @@
 // The running clock on a desktop's Wayland compositor at its full 60 frames a
 // second (scripts/mutter.sh): the window hands the compositor one surface per
-// frame it is sent, and none between two. What the window told the
-// compositor and heard back is read from a child's Wayland debug log.
+// frame it is sent, and none between two, and a frame that comes before the
+// timer's period is up is turned away. What the window told the compositor
+// and heard back is read from a child's Wayland debug log.
 #include "app/Unit1.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
