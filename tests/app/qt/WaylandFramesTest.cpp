@@ -135,8 +135,8 @@ TEST(WaylandFrames, DISABLED_TimerAtHalfTheFrames)
 }
 
 // Runs a child of this binary by its test's name, with the Wayland traffic
-// logged; what it logged.
-QString RunChild(const char* test)
+// logged: the traffic it counted, not counted where it failed.
+Traffic ChildTraffic(const char* test)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -147,7 +147,9 @@ QString RunChild(const char* test)
     EXPECT_TRUE(child.waitForFinished(60'000)) << "the child ran for a minute";
     const QString log = QString::fromLocal8Bit(child.readAllStandardError());
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString() << log.right(3000).toStdString();
-    return log;
+    const Traffic traffic = CountTraffic(log);
+    EXPECT_TRUE(traffic.counted) << log.right(3000).toStdString();
+    return traffic;
 }
 
 // A frame that comes before the timer's period is up is turned away, and the
@@ -158,9 +160,8 @@ TEST(WaylandFrames, AnEarlyFrameIsTurnedAwayAndTheNextTaken)
 {
     if (!OnWayland())
         GTEST_SKIP() << "made for a Wayland compositor at 60 Hz; scripts/mutter.sh runs it on one";
-    const QString log = RunChild("DISABLED_TimerAtHalfTheFrames");
-    const Traffic traffic = CountTraffic(log);
-    ASSERT_TRUE(traffic.counted) << log.right(3000).toStdString();
+    const Traffic traffic = ChildTraffic("DISABLED_TimerAtHalfTheFrames");
+    ASSERT_TRUE(traffic.counted);
     EXPECT_GE(traffic.frames, 100) << "for 60 ticks";
     EXPECT_LE(traffic.frames, 150) << "for 60 ticks";
 }
@@ -173,9 +174,8 @@ TEST(WaylandFrames, RunningClockCommitsOncePerFrame)
 {
     if (!OnWayland())
         GTEST_SKIP() << "made for a Wayland compositor at 60 Hz; scripts/mutter.sh runs it on one";
-    const QString log = RunChild("DISABLED_RunningClock");
-    const Traffic traffic = CountTraffic(log);
-    ASSERT_TRUE(traffic.counted) << log.right(3000).toStdString();
+    const Traffic traffic = ChildTraffic("DISABLED_RunningClock");
+    ASSERT_TRUE(traffic.counted);
     // The window followed the compositor's frames at all.
     ASSERT_GE(traffic.frames, 90);
     EXPECT_LE(traffic.commits, traffic.frames + traffic.frames / 50 + 1) << traffic.frames << " frames";
