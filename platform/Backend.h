@@ -85,6 +85,8 @@ public:
     // The window may have come into view or gone out of it (shown, hidden,
     // minimised, restored, exposed). aboutToPaint: it is to be drawn next.
     virtual void SeenMayHaveChanged(bool aboutToPaint) = 0;
+    // It went to another display, or its display changed its rate.
+    virtual void DisplayChanged() = 0;
     // Its user closed it.
     virtual void Closed() = 0;
 

@@ -119,6 +119,14 @@ void TForm::SeenMayHaveChanged(bool aboutToPaint)
             listener->SeenMayHaveChanged(aboutToPaint);
 }
 
+void TForm::DisplayChanged()
+{
+    const auto listeners = seenListeners_;
+    for (SeenListener* listener : listeners)
+        if (std::find(seenListeners_.begin(), seenListeners_.end(), listener) != seenListeners_.end())
+            listener->DisplayChanged();
+}
+
 void TForm::Closed()
 {
     native_->Hide();

@@ -64,10 +64,12 @@ public:
     // Whether the user can see the window now.
     bool Seen() const;
 
-    // Told whenever the window may have come into view or gone out of it.
+    // Told whenever the window may have come into view or gone out of it,
+    // and when it went to another display or its display changed its rate.
     class SeenListener {
     public:
         virtual void SeenMayHaveChanged(bool aboutToPaint) = 0;
+        virtual void DisplayChanged() {}
 
     protected:
         ~SeenListener() = default;
@@ -89,6 +91,7 @@ private:
     void SetTabOrder(TComponent* control, platform::NativeControl& native, int order);
 
     void SeenMayHaveChanged(bool aboutToPaint) override;
+    void DisplayChanged() override;
     void Closed() override;
 
     struct TabStop {

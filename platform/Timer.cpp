@@ -65,6 +65,12 @@ void TTimer::SetPausedWhileHidden(bool on)
 
 std::chrono::nanoseconds TTimer::Period() const
 {
+    // Armed, what the window system was asked for.
+    return armed_ ? armedPeriod_ : PeriodNow();
+}
+
+std::chrono::nanoseconds TTimer::PeriodNow() const
+{
     const std::chrono::nanoseconds interval = std::chrono::milliseconds(interval_);
     return std::max(interval, platform::FramePeriod(Owner() ? &Owner()->Native() : nullptr));
 }
@@ -107,7 +113,7 @@ void TTimer::Rearm(bool restart)
         armed_ = false;
         return;
     }
-    const std::chrono::nanoseconds period = Period();
+    const std::chrono::nanoseconds period = PeriodNow();
     if (armed_ && !restart && period == armedPeriod_)
         return;
     native_->Arm(period);
@@ -126,6 +132,12 @@ void TTimer::SeenMayHaveChanged(bool aboutToPaint)
     if ((appeared || (seen && aboutToPaint)) && Due())
         Tick();
     Rearm(appeared);
+}
+
+void TTimer::DisplayChanged()
+{
+    // Armed again only where the period is another.
+    Rearm(false);
 }
 
 void TTimer::DeliverDueTicks()

@@ -42,7 +42,8 @@ public:
     // not resting because its window cannot be seen.
     bool Waking() const { return armed_; }
     // How often it asks the window system to wake it: its interval, or the
-    // screen's frame period when that is longer.
+    // frame period of its window's display when that is longer. It follows
+    // the window to another display, and the display to another rate.
     std::chrono::nanoseconds Period() const;
 
     std::function<void()> OnTimer;
@@ -57,6 +58,8 @@ private:
     void Tick();
     void Rearm(bool restart);
     void SeenMayHaveChanged(bool aboutToPaint) override;
+    void DisplayChanged() override;
+    std::chrono::nanoseconds PeriodNow() const;
 
     std::unique_ptr<platform::NativeTimer> native_;
     int interval_ = 1000;

@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include "platform/qt/Control.h"
+#include "platform/qt/Display.h"
 #include "platform/qt/Native.h"
 #include "platform/qt/Text.h"
 #include "platform/qt/Workspace.h"
@@ -73,12 +74,14 @@ private:
         QMetaObject::invokeMethod(
             this, [this] { events_.SeenMayHaveChanged(false); }, Qt::QueuedConnection);
     }};
+    DisplayWatch display_{[this] { events_.DisplayChanged(); }};
 };
 
 void FormWidget::WatchWindow()
 {
     QWindow* now = windowHandle();
     workspace_.Watch(now);
+    display_.Watch(now);
     if (window_ == now)
         return;
     if (window_)

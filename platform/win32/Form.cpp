@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/win32/Control.h"
+#include "platform/win32/Display.h"
 #include "platform/win32/Font.h"
 #include "platform/win32/Icon.h"
 #include "platform/win32/Scale.h"
@@ -72,6 +73,7 @@ private:
     // As the window system last said: shown or hidden, minimised or not.
     bool shown_ = false;
     bool minimized_ = false;
+    HMONITOR display_ = nullptr;
     // The control that had the focus when the window was last left.
     HWND lastFocus_ = nullptr;
 };
@@ -272,6 +274,18 @@ LRESULT FormWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PARENTNOTIFY:
         if (LOWORD(wParam) == WM_DESTROY && reinterpret_cast<HWND>(lParam) == lastFocus_)
             lastFocus_ = nullptr;
+        break;
+    case WM_WINDOWPOSCHANGED:
+        // Moved onto another display (dragged, or put there): its rate is
+        // another. Passed on, for the WM_MOVE and WM_SIZE that follow.
+        if (const HMONITOR display = DisplayOf(window_); display != display_) {
+            display_ = display;
+            events_.DisplayChanged();
+        }
+        break;
+    case WM_DISPLAYCHANGE:
+        // A display's mode changed: its rate may be another.
+        events_.DisplayChanged();
         break;
     case WM_SHOWWINDOW:
         // Sent before the window shows or hides: what is due is delivered
