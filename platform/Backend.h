@@ -14,9 +14,15 @@
 // The system's side beyond the windows is declared where the toolkit uses
 // it, as plain functions each system implements once:
 //   platform/Cp932.h     FromCp932, ToCp932, Cp932FromUtf8
-//   platform/FileIo.h    LoadFile, SaveFile
+//   platform/FileIo.h    ReadRegularFile, SaveFile
 //   platform/Memory.h    AvailableMemory
 //   platform/TickCount.h SystemTickCount
+// and a backend may use the rules and the exception beside them:
+//   platform/Exception.h Exception, what a system call's failure throws
+//   platform/FieldRule.h the one-line field's rule (FieldKeeper below)
+//   platform/FrameRate.h FramePeriodAtRate
+// Nothing else of the toolkit is in its reach: each class header stops the
+// build of a backend's file (platform/ToolkitOnly.h).
 
 #include "platform/FieldRule.h"
 
@@ -148,6 +154,9 @@ class LabelEvents {
 public:
     // What a screen reader calls the label, asked each time it reads.
     virtual std::u16string SpokenName() const = 0;
+    // Brings its text up to this moment, for a reader outside the program
+    // (a screen reader in another process) about to take it as it stands.
+    virtual void CatchUp() = 0;
 
 protected:
     ~LabelEvents() = default;

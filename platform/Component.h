@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ToolkitOnly.h"
+
 class TForm;
 
 // Something a form owns: a control, a timer, a dialog. Made with new and the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ToolkitOnly.h"
+
 #include <exception>
 #include <functional>
 #include <string>

@@ -5,21 +5,6 @@
 
 #include <algorithm>
 
-std::optional<platform::FieldText> platform::FieldKeeper::Changed(std::u16string_view text, int cursor)
-{
-    if (text == accepted_)
-        return std::nullopt;
-    auto after = events_.Judge(text, cursor);
-    if (after && after->text == text) {
-        accepted_ = text;
-        return std::nullopt;
-    }
-    if (!after)
-        after = FieldText{accepted_, static_cast<int>(accepted_.size())};
-    accepted_ = after->text;
-    return after;
-}
-
 TEdit::TEdit(TForm* owner)
     : TControl(owner, platform::MakeNativeEdit(ParentOf(owner), *this))
 {}

@@ -3,7 +3,7 @@
 // Inside the Win32 backend: the child window behind every control, and what
 // the backend's files share of text, pixels and forms.
 
-#include "platform/Control.h"
+#include "platform/Backend.h"
 #include "platform/win32/Native.h"
 
 #include <optional>
