@@ -11,8 +11,7 @@ std::u16string TLabel::SpokenName() const
 {
     if (!AccessibleName().empty())
         return platform::FromCp932(AccessibleName());
-    // A screen reader reads whenever it likes, the timer that keeps the
-    // caption (a clock's time) resting or a frame behind.
+    // A screen reader reads whenever it likes.
     platform::dispatch::CatchUp();
     return platform::FromCp932(caption_);
 }
