@@ -25,6 +25,7 @@
 // build of a backend's file (platform/ToolkitOnly.h).
 
 #include "platform/FieldRule.h"
+#include "platform/RowChange.h"
 
 #include <chrono>
 #include <memory>
@@ -233,10 +234,6 @@ public:
 protected:
     ~ListBoxEvents() = default;
 };
-
-// For Insert, index is where the new row goes; for Remove, the row that goes;
-// for Reset (every row may have changed), 0.
-enum class RowChange { Insert, Remove, Reset };
 
 class NativeListBox : public NativeControl {
 public:

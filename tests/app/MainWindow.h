@@ -4,6 +4,7 @@
 // as start-up makes it, on the driven tick count, with every box answered.
 
 #include "app/Unit1.h"
+#include "records/RecordList.h"
 #include "tests/support/Driver.h"
 #include "tests/support/FakeTicks.h"
 
@@ -53,7 +54,7 @@ protected:
         for (const std::string& line : form->ListBox1->Items().Lines()) {
             if (!names.empty())
                 names += ' ';
-            names += line.substr(13);
+            names += records::DataName(line);
         }
         return names;
     }
