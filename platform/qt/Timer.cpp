@@ -1,6 +1,5 @@
 #include "platform/Backend.h"
 
-#include "platform/FrameRate.h"
 #include "platform/qt/Control.h"
 #include "platform/qt/Native.h"
 
@@ -8,7 +7,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -220,12 +218,4 @@ void SetPacing(Pacing pacing)
 std::unique_ptr<platform::NativeTimer> platform::MakeNativeTimer(NativeForm* form, TimerEvents& events)
 {
     return std::make_unique<qt::Timer>(form, events);
-}
-
-std::chrono::nanoseconds platform::FramePeriod(const NativeForm* form)
-{
-    const QWidget* window = qt::ParentWidget(const_cast<NativeForm*>(form));
-    const QWindow* handle = window ? window->windowHandle() : nullptr;
-    const QScreen* screen = handle && handle->screen() ? handle->screen() : QGuiApplication::primaryScreen();
-    return FramePeriodAtRate(screen ? screen->refreshRate() : 0);
 }

@@ -1,7 +1,6 @@
 #include "platform/Backend.h"
 
 #include "platform/Exception.h"
-#include "platform/FrameRate.h"
 #include "platform/win32/Control.h"
 #include "platform/win32/SystemTiming.h"
 
@@ -190,21 +189,4 @@ LRESULT CALLBACK TimerWindowProcedure(HWND window, UINT message, WPARAM wParam, 
 std::unique_ptr<platform::NativeTimer> platform::MakeNativeTimer(NativeForm*, TimerEvents& events)
 {
     return std::make_unique<win32::Timer>(events);
-}
-
-std::chrono::nanoseconds platform::FramePeriod(const NativeForm* form)
-{
-    // The display the form is on, or the main one.
-    MONITORINFOEXW monitor{};
-    monitor.cbSize = sizeof monitor;
-    const wchar_t* device = nullptr;
-    if (HWND window = win32::FormHandle(form))
-        if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor))
-            device = monitor.szDevice;
-    DEVMODEW mode{};
-    mode.dmSize = sizeof mode;
-    DWORD rate = 0;
-    if (EnumDisplaySettingsW(device, ENUM_CURRENT_SETTINGS, &mode))
-        rate = mode.dmDisplayFrequency;
-    return FramePeriodAtRate(rate);
 }
