@@ -5,6 +5,18 @@
 
 #include <algorithm>
 
+TComponent::TComponent(TForm* owner) : owner_(owner)
+{
+    if (owner_)
+        owner_->Adopt(this);
+}
+
+TComponent::~TComponent()
+{
+    if (owner_)
+        owner_->Release(this);
+}
+
 TForm::TForm() : native_(platform::MakeNativeForm(*this))
 {}
 
