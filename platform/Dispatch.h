@@ -10,12 +10,12 @@
 // Controls, forms and timers hand their handlers to this unit; it knows none
 // of them.
 //
-// The due work first: a timer's tick that is due (the timers' due work) is
-// delivered before a handler of user input runs (RunInput) and before
-// anything outside the handlers reads what a window shows (CatchUp), so that
-// each sees the state up to this moment although the ticks that keep it may
-// rest or be a frame behind. It never runs inside a running handler, which
-// sees the state it is making.
+// The due work first: a timer's tick that has come due is delivered before a
+// handler of user input runs (RunInput) and before anything outside the
+// handlers reads what a window shows (CatchUp), so that each sees the state
+// up to this moment, though the ticks that keep it may rest or be a frame
+// behind. The due work never runs inside a running handler, which sees the
+// state it is making.
 namespace platform::dispatch {
 
 // Runs a handler. Nothing it throws crosses into the window system.
