@@ -12,7 +12,7 @@
 // choice.
 
 #include "platform/Application.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "app/Unit1.h"
 #include "bench/WindowMeter.h"
 

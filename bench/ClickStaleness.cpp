@@ -15,7 +15,7 @@
 // record current.
 
 #include "platform/Application.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "platform/TickCount.h"
 #include "app/Unit1.h"
 

@@ -8,7 +8,7 @@
 // bench/file_vs_tools.sh runs it beside cat and iconv on the same file.
 
 #include "platform/Application.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "platform/Cp932.h"
 #include "app/Unit1.h"
 

@@ -11,7 +11,7 @@
 // bench/load_memory.sh runs it on files of several kinds and sizes.
 
 #include "platform/Application.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "platform/FileIo.h"
 #include "app/Unit1.h"
 

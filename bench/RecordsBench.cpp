@@ -2,7 +2,7 @@
 // add through the window with a million rows in its list view.
 #include "platform/Application.h"
 #include "platform/Strings.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "records/RecordList.h"
 #include "app/Unit1.h"
 

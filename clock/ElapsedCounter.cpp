@@ -35,7 +35,8 @@ ElapsedTime Advance(ElapsedTime time, std::uint32_t deltaMs)
 
 DisplayTexts Format(ElapsedTime time)
 {
-    return {Padded(time.Hours, 2), Padded(time.Minutes, 2), Padded(time.Seconds, 2), Padded(time.Milliseconds, 3)};
+    return {Padded(time.Hours, kHourDigits), Padded(time.Minutes, kMinuteDigits), Padded(time.Seconds, kSecondDigits),
+            Padded(time.Milliseconds, kMillisecondDigits)};
 }
 
 void ElapsedCounter::Tick(std::uint32_t now)

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+// The clock's rules are the stopwatch's: a namespace named for the folder
+// would clash with the C library's ::clock, which <ctime> declares at global
+// scope.
 namespace stopwatch {
 
 // The time a stopwatch shows.
@@ -23,7 +26,11 @@ inline constexpr ElapsedTime kLongestElapsed{99, 59, 59, 999};
 // and stops at kLongestElapsed.
 ElapsedTime Advance(ElapsedTime time, std::uint32_t deltaMs);
 
-// The four display texts: "%02d", "%02d", "%02d" and "%03d".
+// The four display texts, of these many digits each, zeros in front.
+inline constexpr int kHourDigits = 2;
+inline constexpr int kMinuteDigits = 2;
+inline constexpr int kSecondDigits = 2;
+inline constexpr int kMillisecondDigits = 3;
 struct DisplayTexts {
     std::string Hours, Minutes, Seconds, Milliseconds;
 };

@@ -10,7 +10,7 @@
 #include "platform/Cp932.h"
 #include "platform/FieldRule.h"
 #include "platform/qt/Modal.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "app/Unit1.h"
 
 #include <QAccessible>

@@ -23,8 +23,6 @@ TApplication::TApplication(int& argc, char** argv) : native_(platform::MakeNativ
 {
     Application = this;
     previousDisplay_ = platform::dispatch::SetExceptionDisplay([this](const std::exception& error) { ShowException(error); });
-    previousMessageDisplay_ = platform::dispatch::SetMessageDisplay(
-        [this](const std::string& text) { Box(*this, text, platform::BoxIcon::None); });
 }
 
 TApplication::~TApplication()
@@ -32,7 +30,6 @@ TApplication::~TApplication()
     // Forms and their controls go while the window system is still there.
     forms_.clear();
     platform::dispatch::SetExceptionDisplay(std::move(previousDisplay_));
-    platform::dispatch::SetMessageDisplay(std::move(previousMessageDisplay_));
     if (Application == this)
         Application = nullptr;
 }
@@ -82,5 +79,6 @@ void TApplication::ShowException(const std::exception& error)
 
 void ShowMessage(const std::string& text)
 {
-    platform::dispatch::ShowMessage(text);
+    if (Application)
+        Box(*Application, text, platform::BoxIcon::None);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ToolkitOnly.h"
+
 #include "platform/Dispatch.h"
 #include "platform/Form.h"
 
@@ -61,7 +63,6 @@ private:
 
     std::unique_ptr<platform::NativeApplication> native_;
     platform::dispatch::ExceptionDisplay previousDisplay_;
-    platform::dispatch::MessageDisplay previousMessageDisplay_;
     std::string title_;
     bool terminated_ = false;
     std::vector<std::unique_ptr<TForm>> forms_;
@@ -70,6 +71,6 @@ private:
 extern TApplication* Application;
 
 // The Message box: modal, centred on the screen, captioned with the
-// application title, the text, no icon, one OK button. Shown by the
-// application's message display (platform::dispatch).
+// application title, the text, no icon, one OK button; without an
+// application object, nothing.
 void ShowMessage(const std::string& text);

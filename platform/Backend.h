@@ -14,11 +14,18 @@
 // The system's side beyond the windows is declared where the toolkit uses
 // it, as plain functions each system implements once:
 //   platform/Cp932.h     FromCp932, ToCp932, Cp932FromUtf8
-//   platform/FileIo.h    LoadFile, SaveFile
+//   platform/FileIo.h    ReadRegularFile, SaveFile
 //   platform/Memory.h    AvailableMemory
 //   platform/TickCount.h SystemTickCount
+// and a backend may use the rules and the exception beside them:
+//   platform/Exception.h Exception, what a system call's failure throws
+//   platform/FieldRule.h the one-line field's rule (FieldKeeper below)
+//   platform/FrameRate.h FramePeriodAtRate
+// Nothing else of the toolkit is in its reach: each class header stops the
+// build of a backend's file (platform/ToolkitOnly.h).
 
 #include "platform/FieldRule.h"
+#include "platform/RowChange.h"
 
 #include <chrono>
 #include <memory>
@@ -161,6 +168,9 @@ class LabelEvents {
 public:
     // What a screen reader calls the label, asked each time it reads.
     virtual std::u16string SpokenName() const = 0;
+    // Brings its text up to this moment, for a reader outside the program
+    // (a screen reader in another process) about to take it as it stands.
+    virtual void CatchUp() = 0;
 
 protected:
     ~LabelEvents() = default;
@@ -246,10 +256,6 @@ protected:
     ~ListBoxEvents() = default;
 };
 
-// For Insert, index is where the new row goes; for Remove, the row that goes;
-// for Reset (every row may have changed), 0.
-enum class RowChange { Insert, Remove, Reset };
-
 class NativeListBox : public NativeControl {
 public:
     // Before and after each change of the rows.
@@ -268,7 +274,7 @@ std::unique_ptr<NativeListBox> MakeNativeListBox(NativeForm* parent, const ListB
 
 // The system's warning sound (MessageBeep, QApplication::beep), which a
 // control gives when it leaves out what its user did. The toolkit asks for
-// it through platform/Beep.h, where tests hear it instead.
+// it through its own platform::Beep, where tests hear it instead.
 void SystemBeep();
 
 // ---- Timers -------------------------------------------------------------

@@ -12,7 +12,6 @@ struct State {
     int entered = 0;
     int waiting = 0;
     ExceptionDisplay display;
-    MessageDisplay message;
     DueWork due = nullptr;
 };
 
@@ -81,19 +80,6 @@ ModalScope::~ModalScope()
 ExceptionDisplay SetExceptionDisplay(ExceptionDisplay display)
 {
     return std::exchange(Current().display, std::move(display));
-}
-
-MessageDisplay SetMessageDisplay(MessageDisplay display)
-{
-    return std::exchange(Current().message, std::move(display));
-}
-
-void ShowMessage(const std::string& text)
-{
-    // A copy, as for an exception's display.
-    const MessageDisplay display = Current().message;
-    if (display)
-        display(text);
 }
 
 void SetDueWork(DueWork work)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ToolkitOnly.h"
+
 #include "platform/Component.h"
 #include "platform/Form.h"
 

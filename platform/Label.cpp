@@ -11,11 +11,14 @@ std::u16string TLabel::SpokenName() const
 {
     if (!AccessibleName().empty())
         return platform::FromCp932(AccessibleName());
-    // A screen reader reads whenever it likes, while the timer that keeps
-    // the caption (a clock's time) may rest, its window out of sight, or be
-    // a frame behind: the caption is brought up to this moment first.
+    // A screen reader reads whenever it likes.
     platform::dispatch::CatchUp();
     return platform::FromCp932(caption_);
+}
+
+void TLabel::CatchUp()
+{
+    platform::dispatch::CatchUp();
 }
 
 void TLabel::SetCaption(std::string caption)

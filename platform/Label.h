@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ToolkitOnly.h"
+
 #include "platform/Control.h"
 
 #include <memory>
@@ -22,6 +24,7 @@ public:
     void SetFocusControl(TControl* control);
     // What a screen reader calls it: its own name, else its caption.
     std::u16string SpokenName() const override;
+    void CatchUp() override;
 
 private:
     platform::NativeLabel& Label() const { return static_cast<platform::NativeLabel&>(Native()); }

@@ -29,8 +29,8 @@ int TListBox::ItemIndex() const
 
 void TListBox::SetItemIndex(int index)
 {
-    if (index >= items_.Count())
-        throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    if (index >= 0)
+        TStrings::CheckIndex(index, items_.Count() - 1);
     List().Select(std::max(index, -1));
 }
 
@@ -50,29 +50,12 @@ std::u16string platform::ListItems::Row(int index) const
                                                 : std::u16string();
 }
 
-namespace {
-
-platform::RowChange RowChangeOf(TStrings::Observer::Change change)
-{
-    switch (change) {
-    case TStrings::Observer::Change::Insert:
-        return platform::RowChange::Insert;
-    case TStrings::Observer::Change::Remove:
-        return platform::RowChange::Remove;
-    case TStrings::Observer::Change::Reset:
-        break;
-    }
-    return platform::RowChange::Reset;
-}
-
-}  // namespace
-
 void TListBox::Changing(Change change, int index)
 {
-    List().RowsChanging(RowChangeOf(change), index);
+    List().RowsChanging(change, index);
 }
 
 void TListBox::Changed(Change change, int index)
 {
-    List().RowsChanged(RowChangeOf(change), index);
+    List().RowsChanged(change, index);
 }

@@ -14,4 +14,9 @@ namespace platform {
 // what its address-space and data limits leave. Nothing when none is known.
 std::optional<std::uint64_t> AvailableMemory();
 
+// How much a load of data may take, of the memory available: all but what
+// the window and the rest of the program keep; no bound where nothing is
+// known.
+std::uint64_t LoadBudget(std::optional<std::uint64_t> available);
+
 }  // namespace platform

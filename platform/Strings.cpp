@@ -6,23 +6,8 @@
 #include "platform/TextLines.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
-
-// Memory left over for the window and the rest of the program after a load.
-constexpr std::uint64_t kReserve = 32 << 20;
-
-// How much a load may take. On Linux memory is promised freely and taken back
-// by killing the process, which would lose the list on screen: a file the
-// memory cannot hold is refused instead, and the items stay as they were.
-std::uint64_t LoadBudget()
-{
-    const auto available = platform::AvailableMemory();
-    if (!available)
-        return std::numeric_limits<std::uint64_t>::max();
-    return *available > kReserve ? *available - kReserve : 0;
-}
 
 // Tells the observer before and after a change, also when the change throws.
 class Notice {
@@ -97,12 +82,13 @@ void TStrings::SaveToFile(const std::string& fileName) const
 
 void TStrings::LoadFromFile(const std::string& fileName)
 {
-    const std::uint64_t budget = LoadBudget();
+    // A file the memory cannot hold is refused, and the items stay as they were.
+    const std::uint64_t budget = platform::LoadBudget(platform::AvailableMemory());
     const std::string text = platform::ReadRegularFile(fileName, budget);
     Assign(platform::SplitLines(text, budget > text.capacity() ? budget - text.capacity() : 0));
 }
 
-void TStrings::CheckIndex(int index, int limit) const
+void TStrings::CheckIndex(int index, int limit)
 {
     if (index < 0 || index > limit)
         throw Exception("List index out of bounds (" + std::to_string(index) + ")");

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/ToolkitOnly.h"
+
+#include "platform/RowChange.h"
+
 #include <string>
 #include <vector>
 
@@ -12,9 +16,7 @@ public:
     // items is one.
     class Observer {
     public:
-        enum class Change { Insert, Remove, Reset };
-        // For Insert, index is where the new item goes; for Remove, the item
-        // that goes; for Reset, 0.
+        using Change = platform::RowChange;
         virtual void Changing(Change change, int index) = 0;
         virtual void Changed(Change change, int index) = 0;
 
@@ -45,8 +47,10 @@ public:
     // One observer at a time; nullptr for none.
     void SetObserver(Observer* observer) { observer_ = observer; }
 
+    // Throws Exception, in the list's words, for an index outside 0..limit.
+    static void CheckIndex(int index, int limit);
+
 private:
-    void CheckIndex(int index, int limit) const;
 
     std::vector<std::string> lines_;
     Observer* observer_ = nullptr;

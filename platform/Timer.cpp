@@ -8,10 +8,12 @@
 
 namespace {
 
-// Enabled timers, for the due ticks before input.
+// Enabled timers, whose due ticks are the due work (platform/Dispatch.h).
 std::vector<TTimer*>& EnabledTimers()
 {
     static std::vector<TTimer*> timers;
+    static const bool due = (platform::dispatch::SetDueWork(&TTimer::DeliverDueTicks), true);
+    (void)due;
     return timers;
 }
 
@@ -21,7 +23,6 @@ TTimer::TTimer(TForm* owner)
     : TComponent(owner),
       native_(platform::MakeNativeTimer(owner ? &owner->Native() : nullptr, *this))
 {
-    platform::dispatch::SetDueWork(&TTimer::DeliverDueTicks);
     if (owner)
         owner->AddSeenListener(this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ToolkitOnly.h"
+
 #include "platform/Component.h"
 #include "platform/Form.h"
 
@@ -14,9 +16,8 @@
 //
 // Intervals shorter than a frame of the screen tick once per frame: a tick
 // more often than the screen can show costs CPU and shows nothing. Precision
-// is kept where it is read: before any handler of user input runs, a tick
-// that is due is delivered (platform::dispatch::RunInput), so the handler
-// sees the state up to that moment. Whether a tick is due is measured on
+// is kept where it is read: a tick that is due is delivered first
+// (platform/Dispatch.h: the due work). Whether a tick is due is measured on
 // platform::GetTickCount(), the clock the tick handlers themselves read, so
 // the two never disagree.
 class TTimer : private platform::TimerEvents, public TComponent, private TForm::SeenListener {
@@ -33,8 +34,7 @@ public:
     // For a timer whose ticks only bring its window's display up to date:
     // while the window cannot be seen (hidden, minimised) the timer does not
     // wake the process at all. What reads the state in the meantime still
-    // gets it current, because a due tick is delivered first: before input,
-    // before a screen reader reads a control, and when the window can be seen
+    // gets it current, the due tick first; and when the window can be seen
     // again, before it is drawn.
     bool PausedWhileHidden() const { return pausedWhileHidden_; }
     void SetPausedWhileHidden(bool on);

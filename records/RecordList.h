@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clock/ElapsedCounter.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +11,8 @@
 // one blank, then the data name.
 namespace records {
 
-inline constexpr std::size_t kTimePrefixLength = 13;
+inline constexpr std::size_t kTimePrefixLength = stopwatch::kHourDigits + 1 + stopwatch::kMinuteDigits + 1
+                                                + stopwatch::kSecondDigits + 1 + stopwatch::kMillisecondDigits + 1;
 
 // A record is one line of the file, so a data name holding a line break or a
 // NUL (which ends the file's text) would split or cut the list once saved:

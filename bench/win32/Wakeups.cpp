@@ -14,7 +14,7 @@
 #include "app/Unit1.h"
 #include "bench/win32/Now.h"
 #include "platform/Application.h"
-#include "platform/win32/Native.h"
+#include "tests/support/win32/Native.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Application.h"
+#include "platform/Backend.h"
 
 #include "platform/qt/Native.h"
 #include "platform/qt/Text.h"

@@ -1,4 +1,4 @@
-#include "platform/Button.h"
+#include "platform/Backend.h"
 
 #include "platform/qt/Control.h"
 #include "platform/qt/Native.h"
@@ -19,11 +19,6 @@ public:
 };
 
 }  // namespace
-
-QPushButton& Widget(const TButton& button)
-{
-    return static_cast<ButtonWidget&>(button.Native());
-}
 
 }  // namespace platform::qt
 

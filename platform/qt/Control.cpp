@@ -10,9 +10,4 @@ QWidget& WidgetOf(const NativeControl& native)
     return dynamic_cast<QWidget&>(const_cast<NativeControl&>(native));
 }
 
-QWidget& Widget(const TControl& control)
-{
-    return WidgetOf(control.Native());
-}
-
 }  // namespace platform::qt

@@ -2,7 +2,8 @@
 
 // Inside the Qt backend: what every control's widget does for the toolkit.
 
-#include "platform/Control.h"
+#include "platform/Backend.h"
+#include "platform/qt/Native.h"
 #include "platform/qt/Text.h"
 
 #include <QWidget>
@@ -11,9 +12,6 @@ namespace platform::qt {
 
 // The widget of the form a control is made in; none without a form.
 QWidget* ParentWidget(NativeForm* form);
-
-// The widget behind any control of this backend.
-QWidget& WidgetOf(const NativeControl& native);
 
 // A control's widget: the Qt class Widget, serving as the toolkit's
 // Interface (NativeControl or one derived from it).

@@ -1,4 +1,4 @@
-#include "platform/Edit.h"
+#include "platform/Backend.h"
 
 #include "platform/qt/Control.h"
 #include "platform/qt/EditAccessible.h"
@@ -59,11 +59,6 @@ private:
 };
 
 }  // namespace
-
-QLineEdit& Widget(const TEdit& edit)
-{
-    return static_cast<EditWidget&>(edit.Native());
-}
 
 }  // namespace platform::qt
 

@@ -1,4 +1,4 @@
-#include "platform/FileDialog.h"
+#include "platform/Backend.h"
 
 #include "platform/qt/Control.h"
 #include "platform/qt/Modal.h"
@@ -29,9 +29,9 @@ QStringList Entries(const std::vector<FileFilter>& filters)
 
 }  // namespace
 
-QStringList NameFilters(const QString& filter)
+QStringList NameFilters(const std::vector<FileFilter>& filters)
 {
-    return Entries(ParseFilter(ToU16(filter)));
+    return Entries(filters);
 }
 
 }  // namespace platform::qt

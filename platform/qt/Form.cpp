@@ -1,4 +1,4 @@
-#include "platform/Form.h"
+#include "platform/Backend.h"
 
 #include "platform/qt/Control.h"
 #include "platform/qt/Display.h"
@@ -126,9 +126,9 @@ bool FormWidget::eventFilter(QObject* watched, QEvent* event)
 
 }  // namespace
 
-QWidget& Window(const TForm& form)
+QWidget& WindowOf(const NativeForm& form)
 {
-    return static_cast<FormWidget&>(form.Native());
+    return static_cast<FormWidget&>(const_cast<NativeForm&>(form));
 }
 
 QWidget* ParentWidget(NativeForm* form)

@@ -1,4 +1,4 @@
-#include "platform/Label.h"
+#include "platform/Backend.h"
 
 #include "platform/qt/Control.h"
 #include "platform/qt/Native.h"
@@ -136,11 +136,6 @@ QAccessibleInterface* LabelInterface(const QString&, QObject* object)
 }
 
 }  // namespace
-
-QLabel& Widget(const TLabel& label)
-{
-    return static_cast<LabelWidget&>(label.Native());
-}
 
 }  // namespace platform::qt
 

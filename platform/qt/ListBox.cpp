@@ -1,4 +1,4 @@
-#include "platform/ListBox.h"
+#include "platform/Backend.h"
 
 #include "platform/qt/Control.h"
 #include "platform/qt/Native.h"
@@ -147,11 +147,6 @@ private:
 };
 
 }  // namespace
-
-QListView& Widget(const TListBox& list)
-{
-    return static_cast<ListWidget&>(list.Native());
-}
 
 }  // namespace platform::qt
 

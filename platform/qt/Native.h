@@ -1,36 +1,25 @@
 #pragma once
 
 // What the Qt backend offers beyond the toolkit's interface: the widgets
-// behind the toolkit's objects, for its tests and benchmarks, and the knobs
-// that only make sense over Qt.
+// behind its native objects, for its tests and benchmarks (which reach them
+// from the toolkit's objects through tests/support/qt/Native.h), and the
+// knobs that only make sense over Qt.
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QPushButton>
+#include "platform/Backend.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <string>
 
-class TButton;
-class TControl;
-class TEdit;
-class TForm;
-class TLabel;
-class TListBox;
-
 namespace platform::qt {
 
 // The form's top-level widget; its controls are its children, placed in it.
-QWidget& Window(const TForm& form);
-QWidget& Widget(const TControl& control);
-QLabel& Widget(const TLabel& label);
-QPushButton& Widget(const TButton& button);
-QLineEdit& Widget(const TEdit& edit);
-// Its model holds the items of the list box, one row each.
-QListView& Widget(const TListBox& list);
+QWidget& WindowOf(const NativeForm& form);
+// The widget behind any control: a QLabel, QPushButton, QLineEdit, or a
+// QListView whose model holds the list box's rows, one each.
+QWidget& WidgetOf(const NativeControl& native);
 
 // The resource an icon the program was built with is kept under
 // (":/ketralune.png" for "ketralune").
@@ -45,9 +34,9 @@ QString IconResource(const std::string& name);
 enum class Pacing { Automatic, Screen, Window };
 void SetPacing(Pacing pacing);
 
-// A file dialog's filter as QFileDialog takes it: one entry per pair, the
+// A file dialog's filters as QFileDialog takes them: one entry each, the
 // name followed by its patterns in brackets, for a dialog that hides them.
-QStringList NameFilters(const QString& filter);
+QStringList NameFilters(const std::vector<FileFilter>& filters);
 
 // Said when a display is named but cannot be opened: no server answers
 // there, or it refused the connection.

@@ -1,4 +1,4 @@
-#include "platform/Timer.h"
+#include "platform/Backend.h"
 
 #include "platform/qt/Control.h"
 #include "platform/qt/Native.h"

@@ -175,9 +175,9 @@ ChildWindow& ChildOf(const NativeControl& native)
     return dynamic_cast<ChildWindow&>(const_cast<NativeControl&>(native));
 }
 
-HWND Handle(const TControl& control)
+HWND Handle(const NativeControl& control)
 {
-    return ChildOf(control.Native()).Handle();
+    return ChildOf(control).Handle();
 }
 
 }  // namespace platform::win32

@@ -1,9 +1,10 @@
 #pragma once
 
 // Inside the Win32 backend: the child window behind every control, and what
-// the backend's files share of text, pixels and forms.
+// the backend's files share of text and pixels.
 
-#include "platform/Control.h"
+#include "platform/Backend.h"
+#include "platform/win32/Form.h"
 #include "platform/win32/Native.h"
 
 #include <optional>
@@ -27,21 +28,13 @@ inline std::u16string_view U16(std::wstring_view text)
 // The window's text as the system gives it.
 std::u16string WindowText(HWND window);
 
-// The dots per inch a window is drawn at: its form's, which follows the
-// display the form is on; the system's for a window of no form of ours.
-UINT Dpi(HWND window);
 // Every pixel the toolkit gives or gets is one at 96 dots per inch; these are
 // the only doors to and from the system's pixels, at the window's scale.
 int ToDevice(HWND window, int pixels);
 int FromDevice(HWND window, int pixels);
 
-// The form's top-level window; none for no form.
-HWND FormHandle(const NativeForm* form);
 // The window a box or dialog opened for the form belongs to (ModalOwner).
 HWND ModalOwner(const NativeForm* form);
-// Icons the executable was built with, by name, for every form that has no
-// icon of its own, now and later.
-void SetEveryFormsIcon(const std::string& name);
 
 // A child window of a form as the form sees it, whatever control it is: the
 // notifications it sends its form come back to it here.

@@ -1,4 +1,4 @@
-#include "platform/FileDialog.h"
+#include "platform/Backend.h"
 
 #include "platform/win32/Control.h"
 #include "platform/win32/FileName.h"

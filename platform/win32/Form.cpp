@@ -1,4 +1,4 @@
-#include "platform/Form.h"
+#include "platform/Backend.h"
 
 #include "platform/Exception.h"
 #include "platform/win32/Control.h"
@@ -322,19 +322,19 @@ LRESULT FormWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-FormWindow& Of(const TForm& form)
+const FormWindow& Of(const NativeForm& form)
 {
-    return static_cast<FormWindow&>(form.Native());
+    return static_cast<const FormWindow&>(form);
 }
 
 }  // namespace
 
-HWND Handle(const TForm& form)
+HWND Handle(const NativeForm& form)
 {
     return Of(form).Handle();
 }
 
-HFONT Font(const TForm& form)
+HFONT Font(const NativeForm& form)
 {
     return Of(form).Font();
 }

@@ -1,6 +1,5 @@
-#include "platform/Label.h"
+#include "platform/Backend.h"
 
-#include "platform/Dispatch.h"
 #include "platform/win32/Control.h"
 
 namespace platform::win32 {
@@ -49,11 +48,10 @@ protected:
     LRESULT Receive(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         // A screen reader reads the text from another process, whenever it
-        // likes: a timer that keeps the text may rest or be a frame behind,
-        // and the text is brought up to this moment first. The program's own
-        // reading, on its own thread, takes the text as it is.
+        // likes. The program's own reading, on its own thread, takes the
+        // text as it is.
         if ((message == WM_GETTEXT || message == WM_GETTEXTLENGTH) && InSendMessage())
-            dispatch::CatchUp();
+            events_.CatchUp();
         return System(message, wParam, lParam);
     }
 

@@ -1,4 +1,4 @@
-#include "platform/ListBox.h"
+#include "platform/Backend.h"
 
 #include "platform/win32/Control.h"
 

@@ -1,26 +1,25 @@
 #pragma once
 
 // What the Win32 backend offers beyond the toolkit's interface: the windows
-// behind the toolkit's objects, the event loop's own steps, and the place
-// where a file dialog's request meets the system. For the backend's tests
-// and the window driver.
+// behind its native objects, the event loop's own steps, and the place where
+// a file dialog's request meets the system. For the backend's tests and the
+// window driver, which reach the windows from the toolkit's objects through
+// tests/support/win32/Native.h.
 
+#include "platform/Backend.h"
 #include "platform/win32/WindowsHeader.h"
 #include <commdlg.h>
 
 #include <functional>
 #include <string>
 
-class TControl;
-class TForm;
-
 namespace platform::win32 {
 
 // The form's top-level window; its controls are its child windows.
-HWND Handle(const TForm& form);
-HWND Handle(const TControl& control);
+HWND Handle(const NativeForm& form);
+HWND Handle(const NativeControl& control);
 // The font the form and every control of it write in; none until one is set.
-HFONT Font(const TForm& form);
+HFONT Font(const NativeForm& form);
 
 // Handles one message as the event loop does (Tab and Shift+Tab included).
 void HandleMessage(MSG& message);

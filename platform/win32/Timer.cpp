@@ -1,4 +1,4 @@
-#include "platform/Timer.h"
+#include "platform/Backend.h"
 
 #include "platform/Exception.h"
 #include "platform/win32/Control.h"

@@ -44,20 +44,20 @@ TEST_F(Behaviour, TheClockRunsFromTheStartClickToTheStopClickAndInitResetsIt)
         ticks.Advance(step.wait);
         driver::Click(*(form.get()->*step.button));
         EXPECT_EQ(Time(), step.time);
-        EXPECT_EQ(driver::ShownText(*form->Button1), step.caption);
-        EXPECT_EQ(form->Button2->Enabled(), step.init);
+        EXPECT_EQ(driver::ShownText(StartButton()), step.caption);
+        EXPECT_EQ(InitButton().Enabled(), step.init);
     }
     EXPECT_TRUE(answers.Boxes().empty());
 }
 
 TEST_F(Behaviour, InitHandsTheFocusToStart)
 {
-    driver::Click(*form->Button1);
+    driver::Click(StartButton());
     ticks.Advance(10);
-    driver::Click(*form->Button1);
-    driver::Click(*form->Button2);
-    EXPECT_TRUE(driver::HasFocus(*form->Button1));
-    EXPECT_FALSE(form->Button2->Enabled());
+    driver::Click(StartButton());
+    driver::Click(InitButton());
+    EXPECT_TRUE(driver::HasFocus(StartButton()));
+    EXPECT_FALSE(InitButton().Enabled());
 }
 
 // The display is brought up to date once a frame; a click reads the time
@@ -65,22 +65,22 @@ TEST_F(Behaviour, InitHandsTheFocusToStart)
 // frame holds those 7 ms, and a stop 5 ms later shows 5 more.
 TEST_F(Behaviour, AClickReadsTheTimeOfTheClickNotOfTheLastFrame)
 {
-    driver::Click(*form->Button1);
-    driver::Type(*form->Edit1, "lap");
+    driver::Click(StartButton());
+    driver::Type(NameField(), "lap");
     ticks.Advance(3'723'456);
     ASSERT_TRUE(driver::WaitFor([&] { return Time() == "01:02:03:456"; })) << Time();
 
     ticks.Advance(7);
     ASSERT_EQ(Time(), "01:02:03:456") << "the display must be behind the click for this to show anything";
-    driver::Click(*form->Button3);
-    ASSERT_EQ(form->ListBox1->Items().Count(), 1);
-    EXPECT_EQ(form->ListBox1->Items().Strings(0), "01:02:03:463 lap");
-    EXPECT_EQ(driver::ShownText(*form->Edit1), "");
-    EXPECT_TRUE(driver::HasFocus(*form->Edit1));
+    driver::Click(AddButton());
+    ASSERT_EQ(RecordList().Items().Count(), 1);
+    EXPECT_EQ(RecordList().Items().Strings(0), "01:02:03:463 lap");
+    EXPECT_EQ(driver::ShownText(NameField()), "");
+    EXPECT_TRUE(driver::HasFocus(NameField()));
 
     ticks.Advance(5);
     ASSERT_EQ(Time(), "01:02:03:463");
-    driver::Click(*form->Button1);
+    driver::Click(StartButton());
     EXPECT_EQ(Time(), "01:02:03:468");
 }
 
@@ -136,10 +136,10 @@ TEST_P(RecordSequence, ButtonsFollowEachOperation)
 {
     const bool running = GetParam();
     if (running)
-        driver::Click(*form->Button1);
-    const std::string caption = form->Button1->Caption();
+        driver::Click(StartButton());
+    const std::string caption = StartButton().Caption();
     ASSERT_EQ(caption, running ? "stop" : "start");
-    const bool initOffered = form->Button2->Enabled();
+    const bool initOffered = InitButton().Enabled();
     std::string lastTime;
 
     for (const auto& step : kSteps) {
@@ -150,7 +150,7 @@ TEST_P(RecordSequence, ButtonsFollowEachOperation)
         ticks.Advance(1'000);
         if (verb == "add") {
             Add(argument.c_str());
-            EXPECT_EQ(form->ListBox1->Items().Lines().back(), Time() + " " + argument);
+            EXPECT_EQ(RecordList().Items().Lines().back(), Time() + " " + argument);
             // Running, each record holds a later time; paused, the same.
             EXPECT_EQ(Time() != lastTime, running || lastTime.empty());
             lastTime = Time();
@@ -158,30 +158,30 @@ TEST_P(RecordSequence, ButtonsFollowEachOperation)
             Add(argument.c_str());
             EXPECT_EQ(answers.Texts(), std::vector<std::string>{"already existing int list"});
             // The name stays for the user to change.
-            EXPECT_EQ(form->Edit1->Text(), argument);
-            form->Edit1->Clear();
+            EXPECT_EQ(NameField().Text(), argument);
+            NameField().Clear();
         } else if (verb == "select") {
-            driver::SelectRow(*form->ListBox1, std::stoi(argument));
+            driver::SelectRow(RecordList(), std::stoi(argument));
         } else {
-            TButton* button = verb == "delete" ? form->Button4
-                              : verb == "up"   ? form->Button5
-                              : verb == "down" ? form->Button6
-                                               : form->Button9;
+            TButton* button = verb == "delete" ? &DeleteButton()
+                              : verb == "up"   ? &UpButton()
+                              : verb == "down" ? &DownButton()
+                                               : &ClearButton();
             driver::Click(*button);
         }
         EXPECT_EQ(Names(), step.names);
-        EXPECT_EQ(form->ListBox1->ItemIndex(), step.selected);
+        EXPECT_EQ(RecordList().ItemIndex(), step.selected);
         EXPECT_EQ(Offered(), step.offered);
         if (step.focus) {
-            const TControl& expected = std::string(step.focus) == "Edit1" ? static_cast<TControl&>(*form->Edit1)
-                                                                          : *form->Button4;
+            const TControl& expected = std::string(step.focus) == "Edit1" ? static_cast<TControl&>(NameField())
+                                                                          : DeleteButton();
             EXPECT_TRUE(driver::HasFocus(expected));
         }
         // The clock's own buttons are not the records' business.
-        EXPECT_EQ(form->Button1->Caption(), caption);
-        EXPECT_EQ(form->Button2->Enabled(), initOffered);
-        EXPECT_TRUE(form->Button3->Enabled());
-        EXPECT_TRUE(form->Button8->Enabled());
+        EXPECT_EQ(StartButton().Caption(), caption);
+        EXPECT_EQ(InitButton().Enabled(), initOffered);
+        EXPECT_TRUE(AddButton().Enabled());
+        EXPECT_TRUE(LoadButton().Enabled());
     }
     EXPECT_EQ(answers.Boxes().size(), 1u);
 }
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Clock, RecordSequence, ::testing::Values(false, true),
 
 TEST_F(Behaviour, EveryMessageIsCaptionedWithTheTitleAndHasNoIcon)
 {
-    driver::Click(*form->Button3);
+    driver::Click(AddButton());
     Add("x");
     Add("x");
     ASSERT_EQ(answers.Boxes().size(), 2u);
@@ -220,9 +220,9 @@ TEST_F(Behaviour, TheNameFieldKeepsTwentyBytesOnOneLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        form->Edit1->Clear();
-        driver::Type(*form->Edit1, c.typed);
-        EXPECT_EQ(form->Edit1->Text(), platform::Cp932FromUtf8(c.kept));
+        NameField().Clear();
+        driver::Type(NameField(), c.typed);
+        EXPECT_EQ(NameField().Text(), platform::Cp932FromUtf8(c.kept));
     }
 }
 
@@ -230,22 +230,22 @@ TEST_F(Behaviour, TheNameFieldKeepsTwentyBytesOnOneLine)
 // no operation. The space bar presses the focused button.
 TEST_F(Behaviour, SpaceAndNotEnterOrEscapePressesAButton)
 {
-    driver::Type(*form->Edit1, "name");
-    TControl* controls[] = {form->Edit1, form->Button1, form->Button3, form->Button8, form->ListBox1};
+    driver::Type(NameField(), "name");
+    TControl* controls[] = {&NameField(), &StartButton(), &AddButton(), &LoadButton(), &RecordList()};
     for (TControl* control : controls) {
         control->SetFocus();
         driver::Press(*control, driver::Key::Enter);
         driver::Press(*control, driver::Key::Escape);
     }
-    EXPECT_EQ(form->ListBox1->Items().Count(), 0);
-    EXPECT_EQ(form->Button1->Caption(), "start");
-    EXPECT_EQ(form->Edit1->Text(), "name");
+    EXPECT_EQ(RecordList().Items().Count(), 0);
+    EXPECT_EQ(StartButton().Caption(), "start");
+    EXPECT_EQ(NameField().Text(), "name");
     EXPECT_TRUE(answers.Boxes().empty());
     EXPECT_TRUE(answers.FileDialogs().empty());
 
-    form->Button1->SetFocus();
-    driver::Press(*form->Button1, driver::Key::Space);
-    EXPECT_EQ(driver::ShownText(*form->Button1), "stop");
+    StartButton().SetFocus();
+    driver::Press(StartButton(), driver::Key::Space);
+    EXPECT_EQ(driver::ShownText(StartButton()), "stop");
 }
 
 class RecordFiles : public Behaviour {
@@ -259,17 +259,17 @@ TEST_F(RecordFiles, SaveThenLoadGivesTheListBackAndOffersWhatItsCountAllows)
 {
     Add("a");
     Add("b");
-    const std::vector<std::string> saved = form->ListBox1->Items().Lines();
+    const std::vector<std::string> saved = RecordList().Items().Lines();
     answers.AnswerFile(Path("laps.txt"));
-    driver::Click(*form->Button7);
+    driver::Click(SaveButton());
     EXPECT_EQ(testing_support::ReadFileBytes(Path("laps.txt")), saved[0] + "\r\n" + saved[1] + "\r\n");
 
-    driver::Click(*form->Button9);
+    driver::Click(ClearButton());
     EXPECT_EQ(Offered(), "");
     answers.AnswerFile(Path("laps.txt"));
-    driver::Click(*form->Button8);
-    EXPECT_EQ(form->ListBox1->Items().Lines(), saved);
-    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    driver::Click(LoadButton());
+    EXPECT_EQ(RecordList().Items().Lines(), saved);
+    EXPECT_EQ(RecordList().ItemIndex(), -1);
     EXPECT_EQ(Offered(), kAll);
 
     ASSERT_EQ(answers.FileDialogs().size(), 2u);
@@ -285,13 +285,13 @@ TEST_F(RecordFiles, CancelChangesNothing)
 {
     Add("a");
     Add("b");
-    driver::SelectRow(*form->ListBox1, 1);
+    driver::SelectRow(RecordList(), 1);
     answers.AnswerFile(std::nullopt);
-    driver::Click(*form->Button7);
+    driver::Click(SaveButton());
     answers.AnswerFile(std::nullopt);
-    driver::Click(*form->Button8);
+    driver::Click(LoadButton());
     EXPECT_EQ(Names(), "a b");
-    EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(RecordList().ItemIndex(), 1);
     EXPECT_EQ(Offered(), kAll);
     EXPECT_EQ(answers.FileDialogs().size(), 2u);
     EXPECT_TRUE(answers.Boxes().empty());
@@ -304,7 +304,7 @@ TEST_F(RecordFiles, AFailureSaysSoAndChangesNothing)
 {
     Add("a");
     Add("b");
-    driver::SelectRow(*form->ListBox1, 0);
+    driver::SelectRow(RecordList(), 0);
     const std::string missingFolder = testing_support::FileName(folder.Folder() / "no such folder" / "laps.txt");
     // A folder whose name a file dialog leaves as it is (it has an extension).
     const std::string aFolder = Path("folder.txt");
@@ -329,7 +329,7 @@ TEST_F(RecordFiles, AFailureSaysSoAndChangesNothing)
         EXPECT_EQ(answers.Boxes().back().text, c.message);
         EXPECT_EQ(answers.Boxes().back().caption, "Ketralune");
         EXPECT_EQ(Names(), "a b");
-        EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
+        EXPECT_EQ(RecordList().ItemIndex(), 0);
         EXPECT_EQ(Offered(), kAll);
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{"folder.txt"});
         EXPECT_TRUE(std::filesystem::is_empty(aFolder));

@@ -4,6 +4,7 @@
 // as start-up makes it, on the driven tick count, with every box answered.
 
 #include "app/Unit1.h"
+#include "records/RecordList.h"
 #include "tests/support/Driver.h"
 #include "tests/support/FakeTicks.h"
 
@@ -32,28 +33,49 @@ protected:
         driver::Show(*form);
     }
 
+    // The window's controls by what they are.
+    TLabel& HoursLabel() const { return *form->Label1; }
+    TLabel& MinutesLabel() const { return *form->Label2; }
+    TLabel& SecondsLabel() const { return *form->Label3; }
+    TLabel& MillisecondsLabel() const { return *form->Label4; }
+    TButton& StartButton() const { return *form->Button1; }
+    TTimer& ClockTimer() const { return *form->Timer1; }
+    TButton& InitButton() const { return *form->Button2; }
+    TEdit& NameField() const { return *form->Edit1; }
+    TButton& AddButton() const { return *form->Button3; }
+    TListBox& RecordList() const { return *form->ListBox1; }
+    TButton& DeleteButton() const { return *form->Button4; }
+    TButton& UpButton() const { return *form->Button5; }
+    TButton& DownButton() const { return *form->Button6; }
+    TLabel& NameLabel() const { return *form->Label5; }
+    TButton& SaveButton() const { return *form->Button7; }
+    TButton& LoadButton() const { return *form->Button8; }
+    TSaveDialog& SaveDialog() const { return *form->SaveDialog1; }
+    TOpenDialog& OpenDialog() const { return *form->OpenDialog1; }
+    TButton& ClearButton() const { return *form->Button9; }
+
     // "hh:mm:ss:mmm", as the four time labels show it.
     std::string Time() const
     {
-        return driver::ShownText(*form->Label1) + ":" + driver::ShownText(*form->Label2) + ":"
-               + driver::ShownText(*form->Label3) + ":" + driver::ShownText(*form->Label4);
+        return driver::ShownText(HoursLabel()) + ":" + driver::ShownText(MinutesLabel()) + ":"
+               + driver::ShownText(SecondsLabel()) + ":" + driver::ShownText(MillisecondsLabel());
     }
 
     // The name typed into the empty field (UTF-8), then add clicked.
     void Add(const char* name)
     {
-        driver::Type(*form->Edit1, name);
-        driver::Click(*form->Button3);
+        driver::Type(NameField(), name);
+        driver::Click(AddButton());
     }
 
     // The records' names, in list order, separated by blanks.
     std::string Names() const
     {
         std::string names;
-        for (const std::string& line : form->ListBox1->Items().Lines()) {
+        for (const std::string& line : RecordList().Items().Lines()) {
             if (!names.empty())
                 names += ' ';
-            names += line.substr(13);
+            names += records::DataName(line);
         }
         return names;
     }
@@ -78,7 +100,7 @@ protected:
     // tested on their own, and a long list is quicker put than typed.
     void Have(std::vector<std::string> records, const std::string& offered)
     {
-        form->ListBox1->Items().Assign(std::move(records));
+        RecordList().Items().Assign(std::move(records));
         std::istringstream names(offered);
         std::vector<std::string> on{std::istream_iterator<std::string>(names), {}};
         for (const auto& [button, name] : RecordButtons())
@@ -92,11 +114,11 @@ protected:
 private:
     std::vector<std::pair<TButton*, const char*>> RecordButtons() const
     {
-        return {{form->Button4, "delete"},
-                {form->Button5, "up"},
-                {form->Button6, "down"},
-                {form->Button7, "save"},
-                {form->Button9, "clear"}};
+        return {{&DeleteButton(), "delete"},
+                {&UpButton(), "up"},
+                {&DownButton(), "down"},
+                {&SaveButton(), "save"},
+                {&ClearButton(), "clear"}};
     }
 };
 

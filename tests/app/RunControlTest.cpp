@@ -25,7 +25,7 @@ protected:
 
 TEST_F(RunControlWindow, WhileRunningTheDisplayFollowsTheTickCount)
 {
-    driver::Click(*form->Button1);
+    driver::Click(StartButton());
     ticks.Advance(3'723'456);
     EXPECT_TRUE(Shows("01:02:03:456")) << Time();
     ticks.Advance(59'000);
@@ -34,13 +34,13 @@ TEST_F(RunControlWindow, WhileRunningTheDisplayFollowsTheTickCount)
 
 TEST_F(RunControlWindow, TheDisplayStopsAtItsLastDigits)
 {
-    driver::Click(*form->Button1);
+    driver::Click(StartButton());
     ticks.Advance(99u * 3'600'000 + 59 * 60'000 + 59'000 + 990);
     EXPECT_TRUE(Shows("99:59:59:990")) << Time();
     ticks.Advance(5'000);
     EXPECT_TRUE(Shows("99:59:59:999")) << Time();
     ticks.Advance(3'600'000);
-    driver::Click(*form->Button1);
+    driver::Click(StartButton());
     EXPECT_EQ(Time(), "99:59:59:999");
 }
 
@@ -60,34 +60,34 @@ TEST_P(ClockOutOfSight, RestsAndGivesTheTimeOfNowToWhoeverReadsIt)
     if (GetParam().leave == driver::Minimize)
         if (const std::string reason = driver::OutOfReach(driver::Reach::RestoreMinimized); !reason.empty())
             GTEST_SKIP() << reason;
-    driver::Click(*form->Button1);
+    driver::Click(StartButton());
     ticks.Advance(1'000);
     ASSERT_TRUE(Shows("00:00:01:000")) << Time();
-    EXPECT_TRUE(form->Timer1->Waking());
+    EXPECT_TRUE(ClockTimer().Waking());
 
     GetParam().leave(*form);
-    EXPECT_TRUE(driver::WaitFor([&] { return !form->Timer1->Waking(); }));
-    EXPECT_TRUE(form->Timer1->Enabled());
+    EXPECT_TRUE(driver::WaitFor([&] { return !ClockTimer().Waking(); }));
+    EXPECT_TRUE(ClockTimer().Enabled());
     ticks.Advance(3'321);
     driver::ProcessEvents();
     EXPECT_EQ(Time(), "00:00:01:000");
 
-    EXPECT_EQ(driver::AccessibleName(*form->Label3), "04");
+    EXPECT_EQ(driver::AccessibleName(SecondsLabel()), "04");
     EXPECT_EQ(Time(), "00:00:04:321");
 
     // Each label that changed while out of sight shows the time of now the
     // first time it is painted again.
     ticks.Advance(58'913);
     std::optional<std::string> minutes, seconds, milliseconds;
-    minutes = driver::TextAtNextPaint(*form->Label2, [&] {
-        seconds = driver::TextAtNextPaint(*form->Label3, [&] {
-            milliseconds = driver::TextAtNextPaint(*form->Label4, [&] { driver::Restore(*form); });
+    minutes = driver::TextAtNextPaint(MinutesLabel(), [&] {
+        seconds = driver::TextAtNextPaint(SecondsLabel(), [&] {
+            milliseconds = driver::TextAtNextPaint(MillisecondsLabel(), [&] { driver::Restore(*form); });
         });
     });
     EXPECT_EQ(minutes, "01");
     EXPECT_EQ(seconds, "03");
     EXPECT_EQ(milliseconds, "234");
-    EXPECT_TRUE(form->Timer1->Waking());
+    EXPECT_TRUE(ClockTimer().Waking());
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, ClockOutOfSight,

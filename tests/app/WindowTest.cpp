@@ -72,8 +72,8 @@ TEST_F(Window, StartsWithItsLayoutAtRest)
         EXPECT_EQ(driver::ShownText(*row.control), row.text);
         EXPECT_EQ(row.control->Enabled(), row.enabled);
     }
-    EXPECT_EQ(form->ListBox1->Items().Count(), 0);
-    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    EXPECT_EQ(RecordList().Items().Count(), 0);
+    EXPECT_EQ(RecordList().ItemIndex(), -1);
 }
 
 TEST_F(Window, HasItsTitlePlaceAndFont)
@@ -119,15 +119,15 @@ TEST_F(Window, HoldsTheWholeLayoutInsideItsFrame)
 // the controls in the layout's tab order and comes round to the start.
 TEST_F(Window, TabVisitsTheControlsInTheLayoutsOrder)
 {
-    driver::Click(*form->Button1);
-    driver::Click(*form->Button1);
+    driver::Click(StartButton());
+    driver::Click(StartButton());
     Add("a");
     Add("b");
-    const std::vector<TControl*> order{form->Button1,  form->Button2, form->Edit1,   form->Button3,
-                                       form->ListBox1, form->Button4, form->Button5, form->Button6,
-                                       form->Button7,  form->Button8, form->Button9, form->Button1};
-    form->Button1->SetFocus();
-    ASSERT_TRUE(driver::HasFocus(*form->Button1));
+    const std::vector<TControl*> order{&StartButton(),  &InitButton(), &NameField(),   &AddButton(),
+                                       &RecordList(), &DeleteButton(), &UpButton(), &DownButton(),
+                                       &SaveButton(),  &LoadButton(), &ClearButton(), &StartButton()};
+    StartButton().SetFocus();
+    ASSERT_TRUE(driver::HasFocus(StartButton()));
     for (size_t i = 1; i < order.size(); ++i) {
         driver::Press(*order[i - 1], driver::Key::Tab);
         EXPECT_TRUE(driver::HasFocus(*order[i])) << "after " << i << " presses";
@@ -146,7 +146,7 @@ TEST_F(Window, ResizingMovesNoControl)
 TEST_F(Window, ClosingWithRecordsAsksNothing)
 {
     Add("lap");
-    ASSERT_EQ(form->ListBox1->Items().Count(), 1);
+    ASSERT_EQ(RecordList().Items().Count(), 1);
     driver::Close(*form);
     EXPECT_FALSE(driver::Visible(*form));
     EXPECT_TRUE(answers.Boxes().empty());

@@ -4,7 +4,7 @@
 // keeps what fits of a commit, the record and its file hold its CP932 bytes,
 // and the Return that commits starts nothing in the window.
 #include "platform/Cp932.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "tests/app/MainWindow.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"

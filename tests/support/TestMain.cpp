@@ -1,3 +1,4 @@
+#include "app/Version.h"
 #include "platform/Application.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include <cstdlib>
 
 // The window tests run on the application object, as the program does; its
-// title captions every box. On Linux the widgets are real but drawn nowhere
+// title, the program's name, captions every box. On Linux the widgets are real but drawn nowhere
 // (Qt's offscreen platform), set before the Qt application exists and before
 // test discovery runs this binary. KETRALUNE_TEST_QPA names another platform
 // for a whole run (scripts/test's wayland stage: a compositor of its own),
@@ -21,6 +22,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     TApplication application(argc, argv);
     application.Initialize();
-    application.SetTitle("Ketralune");
+    application.SetTitle(version::kProductName);
     return RUN_ALL_TESTS();
 }

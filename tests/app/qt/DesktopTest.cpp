@@ -4,7 +4,7 @@
 #include "app/Startup.h"
 #include "app/Unit1.h"
 #include "platform/Application.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "tests/support/Driver.h"
 
 #include <QAccessible>

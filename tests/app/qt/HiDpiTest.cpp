@@ -6,7 +6,7 @@
 #include "platform/Application.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "tests/support/qt/Widgets.h"
 
 #include <QAbstractButton>

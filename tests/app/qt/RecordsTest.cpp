@@ -1,7 +1,7 @@
 // The records where only the Qt backend can show it: the real save dialog at
 // work, and a field that holds what its rule refuses.
 #include "app/Unit1.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "tests/app/MainWindow.h"
 #include "tests/support/Driver.h"
 #include "tests/support/TempFolder.h"

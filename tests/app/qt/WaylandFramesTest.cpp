@@ -8,7 +8,7 @@
 #include "platform/Label.h"
 #include "platform/Timer.h"
 #include "platform/qt/Display.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "tests/support/Driver.h"
 
 #include <QCoreApplication>

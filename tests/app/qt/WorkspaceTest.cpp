@@ -3,7 +3,7 @@
 // scripts/window-manager.sh: the clock rests as when minimised, and the first
 // frame back shows the time of now. Skipped where there is no such desktop.
 #include "app/Unit1.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "tests/app/MainWindow.h"
 #include "tests/support/Driver.h"
 

@@ -5,8 +5,8 @@
 // 96 dpi and again at 144 (KETRALUNE_DPI); each run also moves the window to
 // a display of the other scale and back.
 #include "app/Unit1.h"
-#include "platform/win32/Native.h"
 #include "platform/win32/Scale.h"
+#include "tests/support/win32/Native.h"
 #include "tests/app/MainWindow.h"
 #include "tests/support/Driver.h"
 

@@ -3,7 +3,7 @@
 // focus themselves; wine raises nothing else of theirs (no new caption, no
 // list row made current), so only the focus is checked here.
 #include "app/Unit1.h"
-#include "platform/win32/Native.h"
+#include "tests/support/win32/Native.h"
 #include "tests/app/MainWindow.h"
 #include "tests/platform/win32/OutsideReader.h"
 #include "tests/support/Driver.h"

@@ -2,7 +2,7 @@
 #include "platform/Exception.h"
 #include "platform/FileIo.h"
 #include "platform/Form.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "tests/support/Files.h"
 
 #include <QIdentityProxyModel>

@@ -5,7 +5,7 @@
 #include "platform/Cp932.h"
 #include "platform/Edit.h"
 #include "platform/Form.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "tests/support/Driver.h"
 
 #include <QAccessible>

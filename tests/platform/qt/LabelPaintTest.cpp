@@ -1,7 +1,7 @@
 #include "platform/Cp932.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 
 #include <QImage>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // only when it draws it.
 #include "platform/Form.h"
 #include "platform/ListBox.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "tests/support/Driver.h"
 
 #include <QListView>

@@ -3,7 +3,7 @@
 #include "platform/Backend.h"
 #include "platform/Form.h"
 #include "platform/qt/Modal.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "tests/support/Driver.h"
 
 #include <QDialog>

@@ -5,7 +5,7 @@
 #include "platform/Label.h"
 #include "platform/Timer.h"
 #include "platform/TickCount.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "tests/support/Driver.h"
 #include "tests/support/TickingForm.h"
 

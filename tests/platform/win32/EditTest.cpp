@@ -2,7 +2,7 @@
 // it reports (EN_CHANGE) is judged as every other way in.
 #include "platform/Edit.h"
 #include "platform/Form.h"
-#include "platform/win32/Native.h"
+#include "tests/support/win32/Native.h"
 #include "tests/support/Driver.h"
 
 #include <gtest/gtest.h>

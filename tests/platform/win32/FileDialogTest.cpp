@@ -4,7 +4,7 @@
 #include "platform/Exception.h"
 #include "platform/FileDialog.h"
 #include "platform/Form.h"
-#include "platform/win32/Native.h"
+#include "tests/support/win32/Native.h"
 #include "tests/support/Driver.h"
 
 #include <cderr.h>

@@ -5,7 +5,7 @@
 #include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
-#include "platform/win32/Native.h"
+#include "tests/support/win32/Native.h"
 #include "tests/support/Driver.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // at the size the display's scale asks for, from the executable's resources.
 #include "platform/Application.h"
 #include "platform/Form.h"
-#include "platform/win32/Native.h"
+#include "tests/support/win32/Native.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/Label.h"
 #include "platform/TickCount.h"
 #include "platform/Timer.h"
-#include "platform/win32/Native.h"
+#include "tests/support/win32/Native.h"
 #include "tests/platform/win32/OutsideReader.h"
 #include "tests/support/Driver.h"
 #include "tests/support/FakeTicks.h"

@@ -4,7 +4,7 @@
 #include "platform/Exception.h"
 #include "platform/Form.h"
 #include "platform/ListBox.h"
-#include "platform/win32/Native.h"
+#include "tests/support/win32/Native.h"
 #include "tests/platform/win32/OutsideReader.h"
 #include "tests/support/Driver.h"
 

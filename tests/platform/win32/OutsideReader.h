@@ -5,7 +5,7 @@
 // loop runs meanwhile: the window answers the other process's messages and
 // calls as it does a screen reader's.
 
-#include "platform/win32/Native.h"
+#include "tests/support/win32/Native.h"
 #include "tests/support/Driver.h"
 
 #include <gtest/gtest.h>

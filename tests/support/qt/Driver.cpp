@@ -6,7 +6,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/qt/Modal.h"
-#include "platform/qt/Native.h"
+#include "tests/support/qt/Native.h"
 #include "tests/support/qt/Widgets.h"
 
 #include <QAbstractButton>

@@ -7,7 +7,7 @@
 #include "tests/support/Driver.h"
 
 #include "platform/Cp932.h"
-#include "platform/win32/Native.h"
+#include "tests/support/win32/Native.h"
 #include "tests/support/win32/AccessibleText.h"
 
 #include <cderr.h>

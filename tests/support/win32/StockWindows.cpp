@@ -1,6 +1,6 @@
 #include "tests/support/win32/StockWindows.h"
 
-#include "platform/win32/Native.h"
+#include "tests/support/win32/Native.h"
 
 #include <algorithm>
 #include <cstring>
