@@ -3,7 +3,9 @@
 // apart, a plain tick count that moves with it, precise timers and counters
 // only where asked for. On Windows 10 (1803 and later) and on Windows 7,
 // which lacks the precise interrupt time and the high-resolution timer, and
-// between them Windows 10 before version 1803, which lacks the timer alone.
+// between them Windows 10 before version 1803, which lacks the timer alone;
+// and Windows 10 again with a kernel32 that does not export the precise
+// interrupt time, which kernelbase holds.
 #include "app/Unit1.h"
 #include "platform/TickCount.h"
 #include "tests/app/MainWindow.h"
@@ -25,6 +27,7 @@ using testing_support::StockWindows;
 struct Windows {
     const char* name;
     StockWindows::Version version;
+    StockWindows::Exports exports = StockWindows::Exports::Kernel32AndKernelBase;
 };
 
 class ClockOnStockWindows : public testing_support::MainWindow, public ::testing::WithParamInterface<Windows> {
@@ -57,7 +60,7 @@ protected:
         return windows.Now();
     }
 
-    StockWindows windows{GetParam().version};
+    StockWindows windows{GetParam().version, GetParam().exports};
 };
 
 // A stock Windows's window timer fires only on the clock interrupt: a 17 ms
@@ -146,6 +149,30 @@ TEST_P(ClockOnStockWindows, ACounterThatLeapsAheadSetsTheClockNeitherBackNorOn)
     EXPECT_LE(std::llabs(Milliseconds(Time()) - passed), 17 + 16) << Time();
 }
 
+// Where the precise interrupt time is found, kernel32 or kernelbase, the
+// clock reads it and not the performance counter: a counter that leaps
+// ahead moves no record off the time of its click, wherever the click falls
+// between interrupts (the counter's count takes up from the tick count
+// again, up to an interrupt behind).
+TEST_P(ClockOnStockWindows, WithThePreciseInterruptTimeACounterLeapMovesNoRecord)
+{
+    if (GetParam().version == StockWindows::Version::Windows7)
+        GTEST_SKIP() << "Windows 7 has no precise interrupt time";
+    const std::uint64_t started = Start();
+    for (const auto later : {1'234'567'800ns, 14'100'000ns, 9'000'000ns}) {
+        SCOPED_TRACE(later.count());
+        windows.Advance(later);
+        windows.LeapCounter(3s);
+        const int before = form->ListBox1->Items().Count();
+        driver::Type(*form->Edit1, "lap" + std::to_string(before));
+        driver::Click(*form->Button3);
+        const int count = form->ListBox1->Items().Count();
+        ASSERT_EQ(count, before + 1);
+        const long long held = Milliseconds(form->ListBox1->Items().Strings(count - 1));
+        EXPECT_LE(std::llabs(held * 10'000 - static_cast<long long>(windows.Now() - started)), 10'000) << held;
+    }
+}
+
 // Where the system's clock interrupt must be raised for the frames (no
 // high-resolution timer), it is raised only while the clock runs in sight,
 // and given back as soon as it stops, hides or is minimised.
@@ -181,7 +208,9 @@ TEST_P(ClockOnStockWindows, RaisesTheResolutionOnlyWhileRunningInSight)
 INSTANTIATE_TEST_SUITE_P(Stock, ClockOnStockWindows,
                          ::testing::Values(Windows{"Windows10", StockWindows::Version::Windows10},
                                            Windows{"Windows10Before1803", StockWindows::Version::Windows10Before1803},
-                                           Windows{"Windows7", StockWindows::Version::Windows7}),
+                                           Windows{"Windows7", StockWindows::Version::Windows7},
+                                           Windows{"Windows10KernelBaseOnly", StockWindows::Version::Windows10,
+                                                   StockWindows::Exports::KernelBaseOnly}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -91,8 +91,9 @@ struct StockWindows::System {
     {
         const auto is = [name](const char* wanted) { return std::strcmp(name, wanted) == 0; };
         void (*found)() = nullptr;
-        if ((module == kKernel32 || module == kKernelBase) && is("QueryInterruptTimePrecise")
-            && Model().version_ != Version::Windows7)
+        const bool exports = module == kKernelBase
+                             || (module == kKernel32 && Model().exports_ == Exports::Kernel32AndKernelBase);
+        if (exports && is("QueryInterruptTimePrecise") && Model().version_ != Version::Windows7)
             found = reinterpret_cast<void (*)()>(queryInterruptTimePrecise);
         else if (module == kWinmm && is("timeBeginPeriod"))
             found = reinterpret_cast<void (*)()>(timeBeginPeriod);
@@ -262,12 +263,17 @@ struct StockWindows::System {
     };
 };
 
-StockWindows::StockWindows(Version version, std::uint64_t start) : version_(version), now_(start)
+StockWindows::StockWindows(Version version, std::uint64_t start, Exports exports)
+    : version_(version), exports_(exports), now_(start)
 {
     if (live)
         throw std::logic_error("one model of Windows at a time");
     live = this;
     previous_ = platform::win32::SetSystemFunctions(&System::kTable);
+}
+
+StockWindows::StockWindows(Version version, Exports exports) : StockWindows(version, kStart, exports)
+{
 }
 
 StockWindows::~StockWindows()

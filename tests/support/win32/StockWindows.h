@@ -28,7 +28,11 @@
 //   finds none); the model's Windows 7 is the hardest case: its performance
 //   counter (3.579545 MHz, the ACPI timer's) stops while the machine sleeps.
 // - kernel32 and kernelbase are loaded; winmm (timeBeginPeriod and
-//   timeEndPeriod) is found once LoadLibraryW has loaded it.
+//   timeEndPeriod) is found once LoadLibraryW has loaded it. Windows's
+//   reference names kernel32 for QueryInterruptTimePrecise, but no import
+//   library lists it, and the kernel32 of some Windows 10 releases does not
+//   export it: kernelbase, which holds it, always does. The model exports it
+//   from both, or from kernelbase alone.
 //
 // Time is virtual and moves only when the test moves it: nothing depends on
 // how fast the machine runs. The backend's timer threads are real threads;
@@ -57,13 +61,20 @@ namespace testing_support {
 class StockWindows {
 public:
     enum class Version { Windows10, Windows10Before1803, Windows7 };
+    // Where a Windows that has QueryInterruptTimePrecise exports it.
+    enum class Exports { Kernel32AndKernelBase, KernelBaseOnly };
 
     // 100 ns units, the system's.
     static constexpr std::uint64_t kInterrupt = 156'250;
     static constexpr std::uint64_t kRaisedInterrupt = 10'000;
 
-    // start: the interrupt time at which the model begins.
-    explicit StockWindows(Version version, std::uint64_t start = kInterrupt * 1'000'000 + 3'000);
+    // The interrupt time at which the model begins, unless told: some hours
+    // after boot, between two interrupts.
+    static constexpr std::uint64_t kStart = kInterrupt * 1'000'000 + 3'000;
+
+    explicit StockWindows(Version version, std::uint64_t start = kStart,
+                          Exports exports = Exports::Kernel32AndKernelBase);
+    StockWindows(Version version, Exports exports);
     ~StockWindows();
     StockWindows(const StockWindows&) = delete;
     StockWindows& operator=(const StockWindows&) = delete;
@@ -114,6 +125,7 @@ private:
     bool Signalled(HANDLE handle, bool take);
 
     const Version version_;
+    const Exports exports_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::uint64_t now_;
