@@ -272,9 +272,7 @@ StockWindows::StockWindows(Version version, std::uint64_t start, Exports exports
     previous_ = platform::win32::SetSystemFunctions(&System::kTable);
 }
 
-StockWindows::StockWindows(Version version, Exports exports) : StockWindows(version, kStart, exports)
-{
-}
+StockWindows::StockWindows(Version version, Exports exports) : StockWindows(version, kStart, exports) {}
 
 StockWindows::~StockWindows()
 {
