@@ -1,5 +1,6 @@
 #include "platform/Form.h"
 
+#include "platform/qt/Accessible.h"
 #include "platform/qt/Control.h"
 #include "platform/qt/Native.h"
 #include "platform/qt/Text.h"
@@ -159,5 +160,6 @@ QString IconResource(const std::string& name)
 
 std::unique_ptr<platform::NativeForm> platform::MakeNativeForm(FormEvents& events)
 {
+    qt::InstallFormAccessible();
     return std::make_unique<qt::FormWidget>(events);
 }
