@@ -97,7 +97,9 @@ TEST_F(Accessibility, ARunningLabelTellsOfANewNameAtMostOnceASecondTheLastOneLas
     for (size_t i = 1; i < changes.size(); ++i)
         EXPECT_GE(changes[i].at - changes[i - 1].at, 900) << "change " << i;
 
-    // The clock stops: its last caption is told, a second after the one before.
+    // The clock stops just after a change was told: its last caption is told
+    // all the same, a second later.
+    label->SetCaption(std::to_string(++captions));
     const QString last = QString::number(captions);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Of(&widget, QAccessible::NameChanged).back().name == last; }, 3000));
 }
