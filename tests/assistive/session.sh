@@ -5,8 +5,9 @@
 # speech-dispatcher into a log instead of a sound card.
 #   tests/assistive/session.sh [--no-reader] COMMAND [ARGS...]
 # runs the command in it, with SPEECH_LOG naming the log of what was said
-# (one text a line, as speech-dispatcher hands them on) and ORCA_LOG Orca's
-# debug log. --no-reader: the display and the buses only, accessibility on
+# (one text a line, as speech-dispatcher hands them on) and ORCA_PID Orca's
+# process. ASSISTIVE_ORCA_DEBUG=FILE keeps Orca's debug log there (it slows
+# Orca down). --no-reader: the display and the buses only, accessibility on
 # in every Qt program (QT_LINUX_ACCESSIBILITY_ALWAYS_ON), for tests that
 # read what Qt tells the bridge. Every wait here has a deadline.
 set -euo pipefail
@@ -25,7 +26,10 @@ if [[ -z ${ASSISTIVE_SESSION:-} ]]; then
   xvfb_start
   export ASSISTIVE_SESSION=1
   status=0
-  timeout --kill-after=10 "${ASSISTIVE_TIMEOUT:-600}" dbus-run-session -- "$0" "$@" || status=$?
+  # The session bus's daemon says what it starts, on the same stream as the
+  # command's errors: only its own lines are left out.
+  timeout --kill-after=10 "${ASSISTIVE_TIMEOUT:-600}" dbus-run-session -- "$0" "$@" \
+    2> >(grep --line-buffered -v '^dbus-daemon\[' >&2) || status=$?
   exit "$status"
 fi
 
@@ -43,7 +47,7 @@ export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACH
 export XDG_RUNTIME_DIR=$home/run
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher/modules" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-export SPEECH_LOG=$home/speech.log ORCA_LOG=$home/orca.log
+export SPEECH_LOG=$home/speech.log
 : >"$SPEECH_LOG"
 
 # speech-dispatcher opens a sound device even when its module plays nothing.
@@ -90,8 +94,11 @@ speech-dispatcher --run-single --timeout 0 --config-dir "$XDG_CONFIG_HOME/speech
   >"$home/speechd.log" 2>&1 &
 pids+=($!)
 wait_for "speech-dispatcher" test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
-orca --replace --debug-file="$ORCA_LOG" >"$home/orca.out" 2>&1 &
-pids+=($!)
+debug=()
+[[ -z ${ASSISTIVE_ORCA_DEBUG:-} ]] || debug=(--debug-file="$ASSISTIVE_ORCA_DEBUG")
+orca --replace "${debug[@]}" >"$home/orca.out" 2>&1 &
+export ORCA_PID=$!
+pids+=("$ORCA_PID")
 wait_for "word from Orca" grep -q . "$SPEECH_LOG" || { cat "$home/orca.out" "$home/speechd.log" >&2; exit 1; }
 
 "$@"
