@@ -28,7 +28,15 @@ if [[ -z ${ASSISTIVE_SESSION:-} ]]; then
   status=0
   # The session bus's daemon says what it starts, on the same stream as the
   # command's errors: only its own lines are left out.
-  timeout --kill-after=10 "${ASSISTIVE_TIMEOUT:-600}" dbus-run-session -- "$0" "$@" \
+  # Orca runs once per user on the machine: started, it kills every other
+  # (--replace) or refuses to start. In a process namespace of its own (root
+  # only), it sees none but its own session's; sessions side by side, as the
+  # tests run, each keep their own.
+  isolate=()
+  if [[ $(id -u) -eq 0 ]]; then
+    isolate=(unshare --pid --fork --mount-proc)
+  fi
+  timeout --kill-after=10 "${ASSISTIVE_TIMEOUT:-600}" "${isolate[@]}" dbus-run-session -- "$0" "$@" \
     2> >(grep --line-buffered -v '^dbus-daemon\[' >&2) || status=$?
   exit "$status"
 fi
