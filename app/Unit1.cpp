@@ -188,8 +188,11 @@ void TForm1::Button3Click()
         }
         ListBox1->Items().Add(std::move(entry));
         Apply(records::AfterAdd(ListBox1->Items().Count()));
-        Edit1->Clear();
+        // The field takes the focus before it is emptied: a screen reader
+        // takes a text change in a field for the focus moving there, and then
+        // ignores the focus event as already known.
         Edit1->SetFocus();
+        Edit1->Clear();
     } catch (...) {
     }
 }

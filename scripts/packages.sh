@@ -15,12 +15,18 @@
 packages_app=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-ipafont-gothic)
 # A virtual display, for a window where there is no desktop (xvfb-run needs xauth).
 packages_display=(xvfb xauth)
+# A session for what screen readers are told (tests/assistive/session.sh):
+# a virtual display under a window manager, a private session bus and the
+# accessibility bus on it.
+packages_accessibility_session=("${packages_display[@]}" openbox wmctrl dbus-daemon dbus-bin at-spi2-core)
 # The tests and benchmarks, on top of the program's: the windows' tests run
 # on a virtual display, the install checks validate the launcher entry and
-# the metadata, and the save tests inject faults with strace.
+# the metadata, the save tests inject faults with strace, and what Qt tells
+# screen readers is read in an accessibility session.
 packages_tests=(
   googletest libgtest-dev libbenchmark-dev
-  libx11-dev "${packages_display[@]}" x11-utils
+  libx11-dev x11-utils
+  "${packages_accessibility_session[@]}"
   desktop-file-utils appstream
   strace
 )
@@ -58,6 +64,9 @@ packages_wayland=(
 # A real Japanese input method for the field: ibus with Mozc, on its own
 # session bus, typed at with xdotool.
 packages_input=(ibus ibus-mozc dbus xdotool "${packages_display[@]}")
+# The real screen reader in that session, speaking through speech-dispatcher
+# into a log; keys are pressed as a user presses them.
+packages_assistive=("${packages_accessibility_session[@]}" orca speech-dispatcher xdotool)
 # The scripts' own check.
 packages_scripts=(shellcheck)
 }

@@ -1,5 +1,6 @@
 #include "platform/Backend.h"
 
+#include "platform/qt/Accessible.h"
 #include "platform/qt/Control.h"
 #include "platform/qt/Native.h"
 
@@ -15,6 +16,17 @@ public:
         // No button is a default button: Enter and Escape start nothing.
         setAutoDefault(false);
         connect(this, &QPushButton::clicked, this, [&events] { events.Clicked(); });
+    }
+
+    // A new caption is the button's new name: start becomes stop under the
+    // user's finger, and a screen reader says so.
+    void SetText(std::u16string_view text) override
+    {
+        const QString caption = ToQString(text);
+        if (caption == this->text())
+            return;
+        setText(caption);
+        TellNewName(*this);
     }
 };
 

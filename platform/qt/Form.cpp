@@ -1,5 +1,6 @@
 #include "platform/Backend.h"
 
+#include "platform/qt/Accessible.h"
 #include "platform/qt/Control.h"
 #include "platform/qt/Display.h"
 #include "platform/qt/Native.h"
@@ -145,5 +146,6 @@ QString IconResource(const std::string& name)
 
 std::unique_ptr<platform::NativeForm> platform::MakeNativeForm(FormEvents& events)
 {
+    qt::InstallFormAccessible();
     return std::make_unique<qt::FormWidget>(events);
 }

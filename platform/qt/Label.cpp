@@ -9,7 +9,10 @@
 #include <QPainter>
 #include <QStaticText>
 #include <QTextDocument>
+#include <QTimer>
+#include <chrono>
 #include <unordered_map>
+#include <utility>
 
 namespace platform::qt {
 namespace {
@@ -30,7 +33,31 @@ public:
         // A caption is text, as a label shows it on every platform: "<b>"
         // is no markup.
         setTextFormat(Qt::PlainText);
+        // QLabel tells screen readers of every new text unless the widget
+        // has a name of its own: a clock's label would tell them 60 to 260
+        // times a second, for names they read on demand anyway (SpokenName
+        // brings the time up to the moment). Given a name (the one a screen
+        // reader reads is SpokenName's all the same), the label tells them
+        // itself, at most once a second.
+        setAccessibleName(QStringLiteral("label"));
+        quiet_.setSingleShot(true);
+        quiet_.setInterval(kNameChangesApart);
+        connect(&quiet_, &QTimer::timeout, this, [this] {
+            if (std::exchange(nameChangePending_, false))
+                TellNameChanged();
+        });
     }
+
+    void SetText(std::u16string_view text) override
+    {
+        const QString caption = ToQString(text);
+        if (caption == this->text())
+            return;
+        setText(caption);
+        TellNameChanged();
+    }
+
+    void SetAccessibleName(std::u16string_view) override { TellNameChanged(); }
 
     void SetBounds(const Bounds& place) override
     {
@@ -61,7 +88,25 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Now, or once the last name change told is a second old: the last name
+    // is always told, the ones between are not.
+    void TellNameChanged()
+    {
+        if (!QAccessible::isActive())
+            return;
+        if (quiet_.isActive()) {
+            nameChangePending_ = true;
+            return;
+        }
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+        quiet_.start();
+    }
+
+    static constexpr std::chrono::milliseconds kNameChangesApart{1000};
     LabelEvents& events_;
+    QTimer quiet_;
+    bool nameChangePending_ = false;
     // Shaped texts; emptied when the font changes, or when full. Room for a
     // thousand: with less, a label going through a thousand texts in turn
     // empties it before it comes round again, and shapes every text anew.

@@ -4,6 +4,8 @@
 #include "platform/qt/Native.h"
 
 #include <QAbstractListModel>
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QStyledItemDelegate>
@@ -98,6 +100,16 @@ public:
         // rebuilds it at each layout and each scroll to a row; by pixel needs
         // none. A scroll-bar step is still one row.
         setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Describe(); });
+        connect(&model_, &QAbstractItemModel::modelReset, this, [this] { Describe(); });
+        connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this] { Describe(); });
+        Describe();
+    }
+
+    void SetAccessibleDescription(std::u16string_view description) override
+    {
+        description_ = ToQString(description);
+        Describe();
     }
 
     void RowsChanging(Change change, int index) override { model_.Changing(change, index); }
@@ -131,6 +143,47 @@ public:
     }
 
 protected:
+    // QListView tells screen readers that the new current row has the focus
+    // even while the list has none (up and down move the selected record
+    // with the focus on their buttons), and a screen reader follows it into
+    // the list. Here only a list that has the focus says so.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QAbstractItemView::currentChanged(current, previous);
+        TellFocusedRow();
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QListView::focusInEvent(event);
+        // Qt tells of the list's own focus once this returns, and a screen
+        // reader then takes the list for the focus: the row comes after it.
+        QMetaObject::invokeMethod(this, [this] { TellFocusedRow(); }, Qt::QueuedConnection);
+    }
+
+    // As a list box does, a move key selects the row it lands on, even when
+    // it does not move: with one record, down and up select it.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QListView::keyPressEvent(event);
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (event->modifiers() == Qt::NoModifier && currentIndex().isValid()
+                && !selectionModel()->isSelected(currentIndex())) {
+                selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+                TellFocusedRow();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override
     {
         // In single selection the view would make a neighbour of a removed
@@ -143,7 +196,31 @@ protected:
     }
 
 private:
+    // The focus within the list is on its selected row; with none selected,
+    // on the list itself (a screen reader then says the list and its count).
+    void TellFocusedRow()
+    {
+        const QModelIndex current = currentIndex();
+        if (!QAccessible::isActive() || !hasFocus() || !current.isValid() || !selectionModel()->isSelected(current))
+            return;
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(current.row());
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    // With no row selected, the focus is on the list, and a screen reader
+    // reads its name, its count and this: that the user has selected none.
+    void Describe()
+    {
+        QString described = description_;
+        if (!selectionModel()->hasSelection())
+            described += (described.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("none selected");
+        if (described != accessibleDescription())
+            setAccessibleDescription(described);
+    }
+
     RowsModel model_;
+    QString description_;
 };
 
 }  // namespace
