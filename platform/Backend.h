@@ -21,6 +21,7 @@
 //   platform/Exception.h Exception, what a system call's failure throws
 //   platform/FieldRule.h the one-line field's rule (FieldKeeper below)
 //   platform/FrameRate.h FramePeriodAtRate
+//   platform/NamePacing.h when a name that changes by the frame is told
 // Nothing else of the toolkit is in its reach: each class header stops the
 // build of a backend's file (platform/ToolkitOnly.h).
 

@@ -1,4 +1,5 @@
 #include "platform/Backend.h"
+#include "platform/NamePacing.h"
 
 #include "platform/qt/Control.h"
 #include "platform/qt/Native.h"
@@ -12,7 +13,6 @@
 #include <QTimer>
 #include <chrono>
 #include <unordered_map>
-#include <utility>
 
 namespace platform::qt {
 namespace {
@@ -38,14 +38,12 @@ public:
         // times a second, for names they read on demand anyway (SpokenName
         // brings the time up to the moment). Given a name (the one a screen
         // reader reads is SpokenName's all the same), the label tells them
-        // itself, at most once a second.
+        // itself, as NamePacing says.
         setAccessibleName(QStringLiteral("label"));
-        quiet_.setSingleShot(true);
-        quiet_.setInterval(kNameChangesApart);
-        connect(&quiet_, &QTimer::timeout, this, [this] {
-            if (std::exchange(nameChangePending_, false))
-                TellNameChanged();
-        });
+        held_.setSingleShot(true);
+        held_.setInterval(NamePacing::kRecheck);
+        connect(&held_, &QTimer::timeout, this,
+                [this] { Take(pacing_.Due(std::chrono::steady_clock::now())); });
     }
 
     void SetText(std::u16string_view text) override
@@ -54,10 +52,15 @@ public:
         if (caption == this->text())
             return;
         setText(caption);
-        TellNameChanged();
+        if (QAccessible::isActive())
+            Take(pacing_.Changed(std::chrono::steady_clock::now()));
     }
 
-    void SetAccessibleName(std::u16string_view) override { TellNameChanged(); }
+    void SetAccessibleName(std::u16string_view) override
+    {
+        if (QAccessible::isActive())
+            Take(pacing_.Renamed(std::chrono::steady_clock::now()));
+    }
 
     void SetBounds(const Bounds& place) override
     {
@@ -88,25 +91,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Now, or once the last name change told is a second old: the last name
-    // is always told, the ones between are not.
-    void TellNameChanged()
+    void Take(NamePacing::Step step)
     {
-        if (!QAccessible::isActive())
-            return;
-        if (quiet_.isActive()) {
-            nameChangePending_ = true;
-            return;
+        if (step == NamePacing::Step::Tell) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        } else if (step == NamePacing::Step::Hold && !held_.isActive()) {
+            held_.start();
         }
-        QAccessibleEvent event(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-        quiet_.start();
     }
 
-    static constexpr std::chrono::milliseconds kNameChangesApart{1000};
     LabelEvents& events_;
-    QTimer quiet_;
-    bool nameChangePending_ = false;
+    NamePacing pacing_;
+    QTimer held_;
     // Shaped texts; emptied when the font changes, or when full. Room for a
     // thousand: with less, a label going through a thousand texts in turn
     // empties it before it comes round again, and shapes every text anew.

@@ -71,10 +71,10 @@ protected:
     std::vector<Told> events;
 };
 
-// A clock's label gets a new caption every frame; screen readers read its
-// name when they want it, and hear of a change at most once a second, the
-// last change always.
-TEST_F(Accessibility, ARunningLabelTellsOfANewNameAtMostOnceASecondTheLastOneLast)
+// A clock's milliseconds label gets a new caption every frame; screen
+// readers read its name when they want it, and are told of where it stops
+// (NamePacing's rule, here as the label hands it on to the bridge).
+TEST_F(Accessibility, ALabelNewEveryFrameIsToldOfTheRunsFirstCaptionAndOfWhereItStops)
 {
     TForm form;
     auto* label = new TLabel(&form);
@@ -83,25 +83,26 @@ TEST_F(Accessibility, ARunningLabelTellsOfANewNameAtMostOnceASecondTheLastOneLas
     driver::Show(form);
     QLabel& widget = platform::qt::Widget(*label);
     named = &widget;
+    const auto told = [&] { return Of(&widget, QAccessible::NameChanged); };
     events.clear();
 
+    // Past the second after which a held caption is looked at again.
     int captions = 0;
+    QElapsedTimer running;
+    running.start();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             label->SetCaption(std::to_string(++captions));
-            return Of(&widget, QAccessible::NameChanged).size() >= 3;
+            return running.elapsed() >= 1500;
         },
-        10'000));
-    const auto changes = Of(&widget, QAccessible::NameChanged);
-    EXPECT_GT(captions, 20);
-    for (size_t i = 1; i < changes.size(); ++i)
-        EXPECT_GE(changes[i].at - changes[i - 1].at, 900) << "change " << i;
+        5000));
+    EXPECT_GT(captions, 50);
+    ASSERT_EQ(told().size(), 1u);
+    EXPECT_EQ(told().front().name, "1");
 
-    // The clock stops just after a change was told: its last caption is told
-    // all the same, a second later.
-    label->SetCaption(std::to_string(++captions));
     const QString last = QString::number(captions);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Of(&widget, QAccessible::NameChanged).back().name == last; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told().size() == 2; }, 3000));
+    EXPECT_EQ(told().back().name, last);
 }
 
 class ListFocus : public Accessibility {
