@@ -14,6 +14,7 @@
 #include "platform/Application.h"
 #include "tests/support/qt/Native.h"
 #include "app/Unit1.h"
+#include "tests/app/Controls.h"
 #include "bench/WindowMeter.h"
 
 #include <QTest>
@@ -51,13 +52,13 @@ int main(int argc, char** argv)
     Application->SetTitle("Ketralune");
     Application->CreateForm(Form1);
 
-    bench::PaintMeter meter(&platform::qt::Widget(*Form1->Label4));
+    bench::PaintMeter meter(&platform::qt::Widget(controls::MillisecondsLabel(*Form1)));
     bench::Usage from;
     constexpr int kStartMs = 500;
     constexpr int kSettleMs = 1000;
     QTimer::singleShot(kStartMs, Qt::PreciseTimer, qApp, [&] {
         if (!idle)
-            QTest::mouseClick(&platform::qt::Widget(*Form1->Button1), Qt::LeftButton);
+            QTest::mouseClick(&platform::qt::Widget(controls::StartButton(*Form1)), Qt::LeftButton);
         if (minimized)
             platform::qt::Window(*Form1).showMinimized();
     });

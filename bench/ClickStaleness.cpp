@@ -18,6 +18,7 @@
 #include "tests/support/qt/Native.h"
 #include "platform/TickCount.h"
 #include "app/Unit1.h"
+#include "tests/app/Controls.h"
 
 #include <QTest>
 
@@ -44,8 +45,8 @@ std::int64_t PrefixMs(const std::string& entry)
 
 std::int64_t ShownMs()
 {
-    return PrefixMs(Form1->Label1->Caption() + ":" + Form1->Label2->Caption() + ":" + Form1->Label3->Caption() + ":"
-                    + Form1->Label4->Caption());
+    return PrefixMs(controls::HoursLabel(*Form1).Caption() + ":" + controls::MinutesLabel(*Form1).Caption() + ":"
+                    + controls::SecondsLabel(*Form1).Caption() + ":" + controls::MillisecondsLabel(*Form1).Caption());
 }
 
 struct Round {
@@ -80,22 +81,22 @@ struct Round {
     }
 };
 
-void Click(TButton* button)
+void Click(TButton& button)
 {
-    QTest::mouseClick(&Widget(*button), Qt::LeftButton);
+    QTest::mouseClick(&Widget(button), Qt::LeftButton);
 }
 
 void TypeName(int index)
 {
-    QTest::keyClicks(&Widget(*Form1->Edit1), QString::number(index));
+    QTest::keyClicks(&Widget(controls::NameField(*Form1)), QString::number(index));
 }
 
 // Clicks "add" and returns the time of the record it added.
 std::int64_t AddRecord()
 {
-    const TStrings& items = Form1->ListBox1->Items();
+    const TStrings& items = controls::RecordList(*Form1).Items();
     const int before = items.Count();
-    Click(Form1->Button3);
+    Click(controls::AddButton(*Form1));
     if (items.Count() != before + 1) {
         std::fprintf(stderr, "click_staleness: \"add\" added no record\n");
         std::exit(1);
@@ -119,8 +120,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "click_staleness: the window was never shown\n");
         return 1;
     }
-    const int frame = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Form1->Timer1->Period()).count());
-    std::printf("timer period %d ms for an interval of %d ms\n", frame, Form1->Timer1->Interval());
+    const int frame = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(controls::ClockTimer(*Form1).Period()).count());
+    std::printf("timer period %d ms for an interval of %d ms\n", frame, controls::ClockTimer(*Form1).Interval());
     std::mt19937 random(seed);
     auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
 
@@ -128,7 +130,7 @@ int main(int argc, char** argv)
         Round round{"fake tick count"};
         auto now = std::make_shared<std::uint32_t>(4'000'000'000u);  // wraps during the round
         const platform::TickSource system = platform::SetTickSource([now] { return *now; });
-        Click(Form1->Button1);
+        Click(controls::StartButton(*Form1));
         const std::uint32_t start = *now;
         for (int i = 0; i < clicks; ++i) {
             QTest::qWait(between(0, 3 * frame));
@@ -141,17 +143,17 @@ int main(int argc, char** argv)
             const std::int64_t screen = exact - ShownMs();
             round.Add(exact - AddRecord(), screen);
         }
-        Click(Form1->Button1);
+        Click(controls::StartButton(*Form1));
         platform::SetTickSource(system);
         round.Print();
     }
 
-    Click(Form1->Button9);  // clear
-    Click(Form1->Button2);  // init
+    Click(controls::ClearButton(*Form1));
+    Click(controls::InitButton(*Form1));
 
     {
         Round round{"system tick count"};
-        Click(Form1->Button1);
+        Click(controls::StartButton(*Form1));
         const std::uint32_t start = Form1->Counter().LastTick;
         for (int i = 0; i < clicks; ++i) {
             QTest::qWait(between(0, 3 * frame));
@@ -160,7 +162,7 @@ int main(int argc, char** argv)
             const std::int64_t screen = exact - ShownMs();
             round.Add(exact - AddRecord(), screen);
         }
-        Click(Form1->Button1);
+        Click(controls::StartButton(*Form1));
         round.Print();
     }
     return 0;

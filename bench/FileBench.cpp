@@ -11,6 +11,7 @@
 #include "tests/support/qt/Native.h"
 #include "platform/Cp932.h"
 #include "app/Unit1.h"
+#include "tests/app/Controls.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -68,25 +69,26 @@ void MakeRecords(const std::string& path, int count = kRecords)
 void Settle()
 {
     QApplication::processEvents();
-    Widget(*g_window->ListBox1).viewport()->repaint();
+    Widget(controls::RecordList(*g_window)).viewport()->repaint();
 }
 
 void Load(benchmark::State& state)
 {
     for (auto _ : state) {
-        g_window->ListBox1->Items().LoadFromFile(g_file);
+        controls::RecordList(*g_window).Items().LoadFromFile(g_file);
         Settle();
     }
-    if (g_window->ListBox1->Items().Count() < 2 || Widget(*g_window->ListBox1).verticalScrollBar()->maximum() == 0)
+    if (controls::RecordList(*g_window).Items().Count() < 2
+        || Widget(controls::RecordList(*g_window)).verticalScrollBar()->maximum() == 0)
         state.SkipWithError("the list was not laid out");
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::ifstream(g_file, std::ios::ate).tellg()));
 }
 
 void Save(benchmark::State& state)
 {
-    g_window->ListBox1->Items().LoadFromFile(g_file);
+    controls::RecordList(*g_window).Items().LoadFromFile(g_file);
     for (auto _ : state)
-        g_window->ListBox1->Items().SaveToFile(g_saved);
+        controls::RecordList(*g_window).Items().SaveToFile(g_saved);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::ifstream(g_saved, std::ios::ate).tellg()));
 }
 
@@ -94,13 +96,13 @@ void Save(benchmark::State& state)
 // follows: what dragging the thumb costs per frame.
 void Scroll(benchmark::State& state)
 {
-    g_window->ListBox1->Items().LoadFromFile(g_file);
+    controls::RecordList(*g_window).Items().LoadFromFile(g_file);
     Settle();
-    QScrollBar* bar = Widget(*g_window->ListBox1).verticalScrollBar();
+    QScrollBar* bar = Widget(controls::RecordList(*g_window)).verticalScrollBar();
     std::mt19937 random(2);
     for (auto _ : state) {
         bar->setValue(static_cast<int>(random() % static_cast<unsigned>(bar->maximum() + 1)));
-        Widget(*g_window->ListBox1).viewport()->repaint();
+        Widget(controls::RecordList(*g_window)).viewport()->repaint();
     }
 }
 

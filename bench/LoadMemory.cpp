@@ -14,6 +14,7 @@
 #include "tests/support/qt/Native.h"
 #include "platform/FileIo.h"
 #include "app/Unit1.h"
+#include "tests/app/Controls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,9 +72,9 @@ int main(int argc, char** argv)
         if (readOnly) {
             bytes = static_cast<long long>(platform::ReadRegularFile(file).size());
         } else {
-            Form1->ListBox1->Items().LoadFromFile(file);
+            controls::RecordList(*Form1).Items().LoadFromFile(file);
             QApplication::processEvents();
-            Widget(*Form1->ListBox1).viewport()->repaint();
+            Widget(controls::RecordList(*Form1)).viewport()->repaint();
             bytes = static_cast<long long>(std::ifstream(file, std::ios::ate | std::ios::binary).tellg());
         }
     } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include "tests/support/qt/Native.h"
 #include "records/RecordList.h"
 #include "app/Unit1.h"
+#include "tests/app/Controls.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -81,25 +82,25 @@ void AddThroughWindow(benchmark::State& state)
     TForm1 form;
     form.DoCreate();
     Window(form).show();
-    form.ListBox1->Items().Assign(SameLengthRecords());
+    controls::RecordList(form).Items().Assign(SameLengthRecords());
     QCoreApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
-        form.Edit1->SetText(kNewName);
+        controls::NameField(form).SetText(kNewName);
         state.ResumeTiming();
 
-        QTest::mouseClick(&Widget(*form.Button3), Qt::LeftButton);
+        QTest::mouseClick(&Widget(controls::AddButton(form)), Qt::LeftButton);
         if (untilPainted) {
-            Widget(*form.ListBox1).scrollToBottom();
+            Widget(controls::RecordList(form)).scrollToBottom();
             QCoreApplication::processEvents();
         }
 
         state.PauseTiming();
-        if (form.ListBox1->Items().Count() != kRecords + 1) {
+        if (controls::RecordList(form).Items().Count() != kRecords + 1) {
             state.SkipWithError("the record was not added");
             break;
         }
-        form.ListBox1->Items().Delete(kRecords);
+        controls::RecordList(form).Items().Delete(kRecords);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }

@@ -4,6 +4,7 @@
 // scroll by rows draws. Prints one line per figure.
 //   list_load FILE [JUMPS=50]
 #include "app/Unit1.h"
+#include "tests/app/Controls.h"
 #include "bench/win32/Now.h"
 #include "platform/Application.h"
 #include "tests/support/win32/Native.h"
@@ -47,13 +48,13 @@ int main(int argc, char** argv)
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
     platform::win32::ProcessMessages();
-    HWND list = platform::win32::Handle(*Form1->ListBox1);
+    HWND list = platform::win32::Handle(controls::RecordList(*Form1));
 
     const double start = NowMs();
-    Form1->ListBox1->Items().LoadFromFile(argv[1]);
+    controls::RecordList(*Form1).Items().LoadFromFile(argv[1]);
     Drawn(list);
     const double loaded = NowMs() - start;
-    const int count = Form1->ListBox1->Items().Count();
+    const int count = controls::RecordList(*Form1).Items().Count();
     std::printf("load_ms=%.1f records=%d\n", loaded, count);
 
     // Jumps of the scroll bar's thumb across the list, as a user drags it.

@@ -12,6 +12,7 @@
 //   app_wakeups [--minimized | --idle] [SECONDS=10]
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "tests/app/Controls.h"
 #include "bench/win32/Now.h"
 #include "platform/Application.h"
 #include "tests/support/win32/Native.h"
@@ -63,13 +64,13 @@ int main(int argc, char** argv)
     platform::win32::ProcessMessages();
 
     int ticks = 0;
-    const auto tick = Form1->Timer1->OnTimer;
-    Form1->Timer1->OnTimer = [&] {
+    const auto tick = controls::ClockTimer(*Form1).OnTimer;
+    controls::ClockTimer(*Form1).OnTimer = [&] {
         ++ticks;
         tick();
     };
     if (!idle)
-        SendMessageW(platform::win32::Handle(*Form1->Button1), BM_CLICK, 0, 0);
+        SendMessageW(platform::win32::Handle(controls::StartButton(*Form1)), BM_CLICK, 0, 0);
     if (minimized)
         ShowWindow(window, SW_MINIMIZE);
     RunFor(1);

@@ -25,24 +25,24 @@ TEST_F(Behaviour, TheClockRunsFromTheStartClickToTheStopClickAndInitResetsIt)
 {
     struct Step {
         std::uint32_t wait;  // ms since the step before
-        TButton* TForm1::*button;
+        TButton& (*button)(const TForm1&);
         const char* time;  // shown after the click
         const char* caption;
         bool init;
     };
     const Step steps[] = {
-        {500, &TForm1::Button1, "00:00:00:000", "stop", false},  // time before the start is not counted
-        {1'234, &TForm1::Button1, "00:00:01:234", "start", true},
-        {5'000, &TForm1::Button1, "00:00:01:234", "stop", false},  // paused time is not counted
-        {61'001, &TForm1::Button1, "00:01:02:235", "start", true},
-        {7, &TForm1::Button2, "00:00:00:000", "start", false},
-        {3, &TForm1::Button1, "00:00:00:000", "stop", false},
-        {3'600'000, &TForm1::Button1, "01:00:00:000", "start", true},
+        {500, controls::StartButton, "00:00:00:000", "stop", false},  // time before the start is not counted
+        {1'234, controls::StartButton, "00:00:01:234", "start", true},
+        {5'000, controls::StartButton, "00:00:01:234", "stop", false},  // paused time is not counted
+        {61'001, controls::StartButton, "00:01:02:235", "start", true},
+        {7, controls::InitButton, "00:00:00:000", "start", false},
+        {3, controls::StartButton, "00:00:00:000", "stop", false},
+        {3'600'000, controls::StartButton, "01:00:00:000", "start", true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.time);
         ticks.Advance(step.wait);
-        driver::Click(*(form.get()->*step.button));
+        driver::Click(step.button(*form));
         EXPECT_EQ(Time(), step.time);
         EXPECT_EQ(driver::ShownText(StartButton()), step.caption);
         EXPECT_EQ(InitButton().Enabled(), step.init);
@@ -91,20 +91,20 @@ struct Step {
     const char* names;  // the records' names afterwards, in list order
     int selected;
     const char* offered;  // the record buttons enabled afterwards
-    const char* focus;  // "Edit1", "delete", or nullptr: not checked
+    const char* focus;  // "field", "delete", or nullptr: not checked
 };
 
 const char kAll[] = "delete up down save clear";
 
 // Every record operation in turn, with the buttons each one leaves enabled.
 const Step kSteps[] = {
-    {"add a", "a", -1, "delete save clear", "Edit1"},
-    {"add b", "a b", -1, kAll, "Edit1"},
+    {"add a", "a", -1, "delete save clear", "field"},
+    {"add b", "a b", -1, kAll, "field"},
     // Up, down and delete are offered with nothing selected, and do nothing.
     {"up", "a b", -1, kAll, nullptr},
     {"down", "a b", -1, kAll, nullptr},
     {"delete", "a b", -1, kAll, nullptr},
-    {"add c", "a b c", -1, kAll, "Edit1"},
+    {"add c", "a b c", -1, kAll, "field"},
     {"refuse b", "a b c", -1, kAll, nullptr},
     {"select 0", "a b c", 0, kAll, nullptr},
     {"up", "a b c", 0, kAll, nullptr},
@@ -112,7 +112,7 @@ const Step kSteps[] = {
     {"down", "b c a", 2, kAll, nullptr},
     {"down", "b c a", 2, kAll, nullptr},
     {"up", "b a c", 1, kAll, nullptr},
-    {"add d", "b a c d", 1, kAll, "Edit1"},
+    {"add d", "b a c d", 1, kAll, "field"},
     {"delete", "b c d", -1, kAll, "delete"},
     {"select 2", "b c d", 2, kAll, nullptr},
     {"delete", "b c", -1, kAll, "delete"},
@@ -121,12 +121,12 @@ const Step kSteps[] = {
     {"select 0", "b", 0, "delete save clear", nullptr},
     // Emptied by deletion: save and clear stay on offer, and the focus goes
     // to the name field.
-    {"delete", "", -1, "save clear", "Edit1"},
-    {"add e", "e", -1, "delete save clear", "Edit1"},
-    {"add f", "e f", -1, kAll, "Edit1"},
+    {"delete", "", -1, "save clear", "field"},
+    {"add e", "e", -1, "delete save clear", "field"},
+    {"add f", "e f", -1, kAll, "field"},
     {"select 1", "e f", 1, kAll, nullptr},
     {"clear", "", -1, "", nullptr},
-    {"add g", "g", -1, "delete save clear", "Edit1"},
+    {"add g", "g", -1, "delete save clear", "field"},
     {"clear", "", -1, "", nullptr},
 };
 
@@ -173,7 +173,7 @@ TEST_P(RecordSequence, ButtonsFollowEachOperation)
         EXPECT_EQ(RecordList().ItemIndex(), step.selected);
         EXPECT_EQ(Offered(), step.offered);
         if (step.focus) {
-            const TControl& expected = std::string(step.focus) == "Edit1" ? static_cast<TControl&>(NameField())
+            const TControl& expected = std::string(step.focus) == "field" ? static_cast<TControl&>(NameField())
                                                                           : DeleteButton();
             EXPECT_TRUE(driver::HasFocus(expected));
         }
@@ -310,21 +310,21 @@ TEST_F(RecordFiles, AFailureSaysSoAndChangesNothing)
     const std::string aFolder = Path("folder.txt");
     std::filesystem::create_directory(aFolder);
     struct Case {
-        TButton* TForm1::*button;
+        TButton& (*button)(const TForm1&);
         std::string file;
         const char* message;
     };
     const Case cases[] = {
-        {&TForm1::Button7, missingFolder, "saving failed"},
-        {&TForm1::Button7, aFolder, "saving failed"},
-        {&TForm1::Button8, Path("missing.txt"), "loading failed"},
-        {&TForm1::Button8, aFolder, "loading failed"},
+        {controls::SaveButton, missingFolder, "saving failed"},
+        {controls::SaveButton, aFolder, "saving failed"},
+        {controls::LoadButton, Path("missing.txt"), "loading failed"},
+        {controls::LoadButton, aFolder, "loading failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const size_t before = answers.Boxes().size();
         answers.AnswerFile(c.file);
-        driver::Click(*(form.get()->*c.button));
+        driver::Click(c.button(*form));
         ASSERT_EQ(answers.Boxes().size(), before + 1);
         EXPECT_EQ(answers.Boxes().back().text, c.message);
         EXPECT_EQ(answers.Boxes().back().caption, "Ketralune");

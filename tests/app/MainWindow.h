@@ -4,6 +4,7 @@
 // as start-up makes it, on the driven tick count, with every box answered.
 
 #include "app/Unit1.h"
+#include "tests/app/Controls.h"
 #include "records/RecordList.h"
 #include "tests/support/Driver.h"
 #include "tests/support/FakeTicks.h"
@@ -34,25 +35,25 @@ protected:
     }
 
     // The window's controls by what they are.
-    TLabel& HoursLabel() const { return *form->Label1; }
-    TLabel& MinutesLabel() const { return *form->Label2; }
-    TLabel& SecondsLabel() const { return *form->Label3; }
-    TLabel& MillisecondsLabel() const { return *form->Label4; }
-    TButton& StartButton() const { return *form->Button1; }
-    TTimer& ClockTimer() const { return *form->Timer1; }
-    TButton& InitButton() const { return *form->Button2; }
-    TEdit& NameField() const { return *form->Edit1; }
-    TButton& AddButton() const { return *form->Button3; }
-    TListBox& RecordList() const { return *form->ListBox1; }
-    TButton& DeleteButton() const { return *form->Button4; }
-    TButton& UpButton() const { return *form->Button5; }
-    TButton& DownButton() const { return *form->Button6; }
-    TLabel& NameLabel() const { return *form->Label5; }
-    TButton& SaveButton() const { return *form->Button7; }
-    TButton& LoadButton() const { return *form->Button8; }
-    TSaveDialog& SaveDialog() const { return *form->SaveDialog1; }
-    TOpenDialog& OpenDialog() const { return *form->OpenDialog1; }
-    TButton& ClearButton() const { return *form->Button9; }
+    TLabel& HoursLabel() const { return controls::HoursLabel(*form); }
+    TLabel& MinutesLabel() const { return controls::MinutesLabel(*form); }
+    TLabel& SecondsLabel() const { return controls::SecondsLabel(*form); }
+    TLabel& MillisecondsLabel() const { return controls::MillisecondsLabel(*form); }
+    TButton& StartButton() const { return controls::StartButton(*form); }
+    TTimer& ClockTimer() const { return controls::ClockTimer(*form); }
+    TButton& InitButton() const { return controls::InitButton(*form); }
+    TEdit& NameField() const { return controls::NameField(*form); }
+    TButton& AddButton() const { return controls::AddButton(*form); }
+    TListBox& RecordList() const { return controls::RecordList(*form); }
+    TButton& DeleteButton() const { return controls::DeleteButton(*form); }
+    TButton& UpButton() const { return controls::UpButton(*form); }
+    TButton& DownButton() const { return controls::DownButton(*form); }
+    TLabel& NameLabel() const { return controls::NameLabel(*form); }
+    TButton& SaveButton() const { return controls::SaveButton(*form); }
+    TButton& LoadButton() const { return controls::LoadButton(*form); }
+    TSaveDialog& SaveDialog() const { return controls::SaveDialog(*form); }
+    TOpenDialog& OpenDialog() const { return controls::OpenDialog(*form); }
+    TButton& ClearButton() const { return controls::ClearButton(*form); }
 
     // "hh:mm:ss:mmm", as the four time labels show it.
     std::string Time() const

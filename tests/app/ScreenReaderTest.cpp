@@ -20,17 +20,17 @@ TEST_F(ScreenReader, TimeLabelsAreCalledByTheirTimeAndSayWhichPartItIs)
         const char* atRest;
         const char* running;  // 1 h 2 min 3.004 s after the start
     } labels[] = {
-        {form->Label1, "hours", "00", "01"},
-        {form->Label2, "minutes", "00", "02"},
-        {form->Label3, "seconds", "00", "03"},
-        {form->Label4, "milliseconds", "000", "004"},
+        {&HoursLabel(), "hours", "00", "01"},
+        {&MinutesLabel(), "minutes", "00", "02"},
+        {&SecondsLabel(), "seconds", "00", "03"},
+        {&MillisecondsLabel(), "milliseconds", "000", "004"},
     };
     for (const auto& l : labels) {
         SCOPED_TRACE(l.part);
         EXPECT_EQ(driver::AccessibleDescription(*l.label), l.part);
         EXPECT_EQ(driver::AccessibleName(*l.label), l.atRest);
     }
-    driver::Click(*form->Button1);
+    driver::Click(StartButton());
     ticks.Advance(3'723'004);
     for (const auto& l : labels) {
         SCOPED_TRACE(l.part);
@@ -40,8 +40,8 @@ TEST_F(ScreenReader, TimeLabelsAreCalledByTheirTimeAndSayWhichPartItIs)
 
 TEST_F(ScreenReader, TheFieldIsCalledByItsLabelAndTheListIsNamed)
 {
-    EXPECT_EQ(driver::AccessibleName(*form->Edit1), "data name");
-    EXPECT_EQ(driver::AccessibleName(*form->ListBox1), "records");
+    EXPECT_EQ(driver::AccessibleName(NameField()), "data name");
+    EXPECT_EQ(driver::AccessibleName(RecordList()), "records");
 }
 
 TEST_F(ScreenReader, EveryButtonIsCalledByItsCaption)
@@ -50,15 +50,15 @@ TEST_F(ScreenReader, EveryButtonIsCalledByItsCaption)
         TButton* button;
         const char* caption;
     } buttons[] = {
-        {form->Button1, "start"},  {form->Button2, "init"}, {form->Button3, "add"},
-        {form->Button4, "delete"}, {form->Button5, "up"},   {form->Button6, "down"},
-        {form->Button7, "save"},   {form->Button8, "load"}, {form->Button9, "clear"},
+        {&StartButton(), "start"},   {&InitButton(), "init"}, {&AddButton(), "add"},
+        {&DeleteButton(), "delete"}, {&UpButton(), "up"},     {&DownButton(), "down"},
+        {&SaveButton(), "save"},     {&LoadButton(), "load"}, {&ClearButton(), "clear"},
     };
     for (const auto& b : buttons)
         EXPECT_EQ(driver::AccessibleName(*b.button), b.caption);
     // A new caption is the new name.
-    driver::Click(*form->Button1);
-    EXPECT_EQ(driver::AccessibleName(*form->Button1), "stop");
+    driver::Click(StartButton());
+    EXPECT_EQ(driver::AccessibleName(StartButton()), "stop");
 }
 
 }  // namespace

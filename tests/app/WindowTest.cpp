@@ -24,27 +24,27 @@ struct Row {
     bool enabled;
 };
 
-// The layout after start-up. Label5 sizes itself to its caption: only its
+// The layout after start-up. The name label sizes itself to its caption: only its
 // place is the layout's.
 std::vector<Row> Layout(const TForm1& f)
 {
     return {
-        {f.Label1, "Label1", {8, 8, 33, 17}, "00", true},
-        {f.Label2, "Label2", {48, 8, 33, 17}, "00", true},
-        {f.Label3, "Label3", {88, 8, 33, 17}, "00", true},
-        {f.Label4, "Label4", {128, 8, 33, 17}, "000", true},
-        {f.Label5, "Label5", {8, 32, 0, 0}, "data name", true},
-        {f.Button1, "Button1", {168, 8, 57, 17}, "start", true},
-        {f.Button2, "Button2", {168, 24, 57, 17}, "init", false},
-        {f.Edit1, "Edit1", {3, 48, 222, 20}, "", true},
-        {f.Button3, "Button3", {3, 72, 57, 17}, "add", true},
-        {f.ListBox1, "ListBox1", {3, 104, 223, 73}, "", true},
-        {f.Button4, "Button4", {59, 72, 57, 17}, "delete", false},
-        {f.Button5, "Button5", {115, 72, 54, 17}, "up", false},
-        {f.Button6, "Button6", {168, 72, 57, 17}, "down", false},
-        {f.Button7, "Button7", {3, 88, 57, 17}, "save", false},
-        {f.Button8, "Button8", {59, 88, 57, 17}, "load", true},
-        {f.Button9, "Button9", {115, 88, 57, 17}, "clear", false},
+        {&controls::HoursLabel(f), "Label1", {8, 8, 33, 17}, "00", true},
+        {&controls::MinutesLabel(f), "Label2", {48, 8, 33, 17}, "00", true},
+        {&controls::SecondsLabel(f), "Label3", {88, 8, 33, 17}, "00", true},
+        {&controls::MillisecondsLabel(f), "Label4", {128, 8, 33, 17}, "000", true},
+        {&controls::NameLabel(f), "Label5", {8, 32, 0, 0}, "data name", true},
+        {&controls::StartButton(f), "Button1", {168, 8, 57, 17}, "start", true},
+        {&controls::InitButton(f), "Button2", {168, 24, 57, 17}, "init", false},
+        {&controls::NameField(f), "Edit1", {3, 48, 222, 20}, "", true},
+        {&controls::AddButton(f), "Button3", {3, 72, 57, 17}, "add", true},
+        {&controls::RecordList(f), "ListBox1", {3, 104, 223, 73}, "", true},
+        {&controls::DeleteButton(f), "Button4", {59, 72, 57, 17}, "delete", false},
+        {&controls::UpButton(f), "Button5", {115, 72, 54, 17}, "up", false},
+        {&controls::DownButton(f), "Button6", {168, 72, 57, 17}, "down", false},
+        {&controls::SaveButton(f), "Button7", {3, 88, 57, 17}, "save", false},
+        {&controls::LoadButton(f), "Button8", {59, 88, 57, 17}, "load", true},
+        {&controls::ClearButton(f), "Button9", {115, 88, 57, 17}, "clear", false},
     };
 }
 
@@ -57,7 +57,7 @@ void ExpectLaidOut(const TForm1& form)
         const platform::Bounds shown = driver::ShownPlace(*row.control);
         EXPECT_EQ(shown.left, row.place.left + 1);
         EXPECT_EQ(shown.top, row.place.top + 1);
-        if (row.control != form.Label5) {
+        if (row.control != &controls::NameLabel(form)) {
             EXPECT_EQ(shown.width, row.place.width);
             EXPECT_EQ(shown.height, row.place.height);
         }

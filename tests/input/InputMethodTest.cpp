@@ -70,11 +70,11 @@ protected:
             GTEST_SKIP() << "no input method set up: tests/input/check_input_method.sh runs these";
         MainWindow::SetUp();
         composition = std::make_unique<Composition>(Field());
-        form->Edit1->SetFocus();
+        NameField().SetFocus();
         ASSERT_TRUE(driver::WaitFor([this] { return Field().hasFocus(); }));
     }
 
-    QLineEdit& Field() { return platform::qt::Widget(*form->Edit1); }
+    QLineEdit& Field() { return platform::qt::Widget(NameField()); }
 
     // The romaji typed, until the input method shows the reading in the field.
     void Compose(const char* romaji, const QString& reading)
@@ -99,31 +99,31 @@ protected:
 
 TEST_F(InputMethod, ACommitPastTheLimitKeepsWhatFitsAndTheRecordHoldsItsBytes)
 {
-    form->Edit1->SetText("abcdefghij");
+    NameField().SetText("abcdefghij");
     const driver::Beeps beeps;
     ASSERT_NO_FATAL_FAILURE(Compose("aiueokakikukekosasi", QStringLiteral("あいうえおかきくけこさし")));
     ASSERT_NO_FATAL_FAILURE(Commit());
     EXPECT_EQ(composition->committed, QStringLiteral("あいうえおかきくけこさし"));
     const std::string name = Cp932FromUtf8("abcdefghijあいうえお");
-    EXPECT_EQ(form->Edit1->Text(), name);
+    EXPECT_EQ(NameField().Text(), name);
     EXPECT_GT(beeps.Count(), 0);
     // The Return that committed was the input method's, and started nothing.
     EXPECT_FALSE(composition->returnKey);
     EXPECT_TRUE(answers.Boxes().empty());
-    EXPECT_TRUE(form->ListBox1->Items().Lines().empty());
+    EXPECT_TRUE(RecordList().Items().Lines().empty());
 
-    driver::Click(*form->Button3);
-    ASSERT_EQ(form->ListBox1->Items().Lines(), std::vector<std::string>{"00:00:00:000 " + name});
+    driver::Click(AddButton());
+    ASSERT_EQ(RecordList().Items().Lines(), std::vector<std::string>{"00:00:00:000 " + name});
     testing_support::TempFolder folder;
     answers.AnswerFile(folder.Path("names.txt"));
-    driver::Click(*form->Button7);
+    driver::Click(SaveButton());
     EXPECT_EQ(testing_support::ReadFileBytes(folder.Path("names.txt")), "00:00:00:000 " + name + "\r\n");
     EXPECT_TRUE(answers.Boxes().empty());
 }
 
 TEST_F(InputMethod, AConvertedCommitThatFitsIsTakenWhole)
 {
-    form->Edit1->SetText("lap ");
+    NameField().SetText("lap ");
     const driver::Beeps beeps;
     ASSERT_NO_FATAL_FAILURE(Compose("nihongo", QStringLiteral("にほんご")));
     // The first candidate, whichever the dictionary gives, replaces the reading.
@@ -132,7 +132,7 @@ TEST_F(InputMethod, AConvertedCommitThatFitsIsTakenWhole)
     const QString candidate = composition->preedit;
     ASSERT_NO_FATAL_FAILURE(Commit());
     EXPECT_EQ(composition->committed, candidate);
-    EXPECT_EQ(form->Edit1->Text(), "lap " + platform::ToCp932(std::u16string(candidate.toStdU16String())).value());
+    EXPECT_EQ(NameField().Text(), "lap " + platform::ToCp932(std::u16string(candidate.toStdU16String())).value());
     EXPECT_EQ(beeps.Count(), 0);
     EXPECT_FALSE(composition->returnKey);
     EXPECT_TRUE(answers.Boxes().empty());

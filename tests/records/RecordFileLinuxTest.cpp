@@ -36,15 +36,15 @@ protected:
     void Save(const QString& path)
     {
         answers.AnswerFile(testing_support::Native(path));
-        driver::Click(*form->Button7);
+        driver::Click(SaveButton());
     }
     void Load(const QString& path)
     {
         answers.AnswerFile(testing_support::Native(path));
-        driver::Click(*form->Button8);
+        driver::Click(LoadButton());
     }
 
-    std::vector<std::string> Records() const { return form->ListBox1->Items().Lines(); }
+    std::vector<std::string> Records() const { return RecordList().Items().Lines(); }
 
     QTemporaryDir dir;
 };
@@ -68,7 +68,7 @@ protected:
         QFile::setPermissions(Path("secret.txt"), QFile::WriteOwner);
         ASSERT_TRUE(testing_support::MakeFifo(Path("fifo")));
         Have({"00:00:01:000 a", "00:00:02:000 b"}, kAll);
-        driver::SelectRow(*form->ListBox1, 0);
+        driver::SelectRow(RecordList(), 0);
     }
     void TearDown() override
     {
@@ -82,7 +82,7 @@ protected:
         EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(boxes), texts.end()),
                   std::vector<std::string>{message});
         EXPECT_EQ(Records(), (std::vector<std::string>{"00:00:01:000 a", "00:00:02:000 b"}));
-        EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
+        EXPECT_EQ(RecordList().ItemIndex(), 0);
         EXPECT_EQ(Offered(), kAll);
         EXPECT_EQ(testing_support::Entries(dir.path()), (QStringList{"fifo", "locked", "secret.txt"}));
         EXPECT_EQ(ReadBytes(Path("locked/laps.txt")), "00:00:09:000 old\r\n");
@@ -164,7 +164,7 @@ TEST_F(RecordFileOnLinux, AFileTooBigForTheMemoryThereIsIsRefusedAndTheListStays
             // The dialog and the list at work once, so that the room is what
             // the load itself has.
             Load(Path("one.txt"));
-            form->ListBox1->Items().Assign(kept);
+            RecordList().Items().Assign(kept);
             std::ifstream status("/proc/self/status");
             std::string field;
             std::uint64_t kilobytes = 0;
@@ -178,7 +178,7 @@ TEST_F(RecordFileOnLinux, AFileTooBigForTheMemoryThereIsIsRefusedAndTheListStays
                 return 2;
             Load(Path(c.file));
             const bool refused = answers.Texts() == std::vector<std::string>{"loading failed"} && Records() == kept;
-            const bool loaded = answers.Boxes().empty() && form->ListBox1->Items().Count() == c.loaded;
+            const bool loaded = answers.Boxes().empty() && RecordList().Items().Count() == c.loaded;
             return (c.loaded ? loaded : refused) ? 0 : 1;
         });
         ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
@@ -219,7 +219,7 @@ TEST_F(RecordFileOnLinux, SavingOntoAFullDiskKeepsTheOldFile)
         EXPECT_TRUE(kept == old) << "now " << kept.size() << " bytes";
         const QStringList names = inPlace ? QStringList{"laps.txt", "other.txt"} : QStringList{"laps.txt"};
         EXPECT_EQ(testing_support::Entries(disk.Folder()), names);
-        EXPECT_EQ(form->ListBox1->Items().Count(), 10'000);
+        EXPECT_EQ(RecordList().Items().Count(), 10'000);
     }
 }
 

@@ -31,15 +31,15 @@ protected:
     void Save(const std::string& path)
     {
         answers.AnswerFile(path);
-        driver::Click(*form->Button7);
+        driver::Click(SaveButton());
     }
     void Load(const std::string& path)
     {
         answers.AnswerFile(path);
-        driver::Click(*form->Button8);
+        driver::Click(LoadButton());
     }
 
-    const std::vector<std::string>& Records() const { return form->ListBox1->Items().Lines(); }
+    const std::vector<std::string>& Records() const { return RecordList().Items().Lines(); }
 
     testing_support::TempFolder folder;
 };
@@ -50,7 +50,7 @@ TEST_F(RecordFile, SaveWritesEachRecordFollowedByCrLfAndNothingElse)
 {
     const std::string goal = "00:01:02:345 " + platform::Cp932FromUtf8("ゴール地点");
     Have({"00:00:01:000 lap 1", goal}, kAll);
-    driver::SelectRow(*form->ListBox1, 1);
+    driver::SelectRow(RecordList(), 1);
     WriteFileBytes(Path("laps.txt"), std::string(100, 'x'));
 
     Save(Path("laps.txt"));
@@ -58,15 +58,15 @@ TEST_F(RecordFile, SaveWritesEachRecordFollowedByCrLfAndNothingElse)
     EXPECT_EQ(ReadFileBytes(Path("laps.txt")), "00:00:01:000 lap 1\r\n" + goal + "\r\n");
     EXPECT_TRUE(answers.Boxes().empty());
     EXPECT_EQ(Records(), (std::vector<std::string>{"00:00:01:000 lap 1", goal}));
-    EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(RecordList().ItemIndex(), 1);
     EXPECT_EQ(Offered(), kAll);
 }
 
 TEST_F(RecordFile, SavingTheListEmptiedByDeletionWritesAnEmptyFile)
 {
     Have({"00:00:01:000 lap"}, kOneRecord);
-    driver::SelectRow(*form->ListBox1, 0);
-    driver::Click(*form->Button4);
+    driver::SelectRow(RecordList(), 0);
+    driver::Click(DeleteButton());
     ASSERT_EQ(Offered(), "save clear");
     WriteFileBytes(Path("laps.txt"), "00:00:09:000 old\r\n");
 
@@ -136,7 +136,7 @@ TEST_F(RecordFile, AFileNamedInAnyScriptIsSavedAndLoaded)
     const std::string name = Path("記録 표ソ é 😀.txt");
     Save(name);
     EXPECT_EQ(ReadFileBytes(name), "00:00:01:000 lap\r\n");
-    driver::Click(*form->Button9);
+    driver::Click(ClearButton());
     Load(name);
     EXPECT_EQ(Records(), std::vector<std::string>{"00:00:01:000 lap"});
     EXPECT_TRUE(answers.Boxes().empty());
@@ -160,16 +160,16 @@ TEST_F(RecordFile, LoadReplacesTheListSelectsNothingAndOffersWhatTheCountAllows)
         Open();
         WriteFileBytes(Path("in.txt"), c.file);
         Load(Path("in.txt"));
-        EXPECT_EQ(form->ListBox1->Items().Count(), c.count);
+        EXPECT_EQ(RecordList().Items().Count(), c.count);
         EXPECT_EQ(Offered(), c.offered);
     }
 
     // Over a list with a selection: the old records go, and so does the selection.
-    driver::SelectRow(*form->ListBox1, 2);
+    driver::SelectRow(RecordList(), 2);
     WriteFileBytes(Path("in.txt"), "x\r\ny\r\n");
     Load(Path("in.txt"));
     EXPECT_EQ(Records(), (std::vector<std::string>{"x", "y"}));
-    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    EXPECT_EQ(RecordList().ItemIndex(), -1);
     // Load never switches a button off, even with fewer records than before.
     WriteFileBytes(Path("in.txt"), "z");
     Load(Path("in.txt"));
@@ -181,7 +181,7 @@ TEST_F(RecordFile, AnEmptyFileEmptiesTheListAndSwitchesNothing)
     Have({"00:00:01:000 a"}, kOneRecord);
     WriteFileBytes(Path("empty.txt"), "");
     Load(Path("empty.txt"));
-    EXPECT_EQ(form->ListBox1->Items().Count(), 0);
+    EXPECT_EQ(RecordList().Items().Count(), 0);
     EXPECT_EQ(Offered(), kOneRecord);
     EXPECT_TRUE(answers.Boxes().empty());
 }
@@ -192,9 +192,9 @@ TEST_F(RecordFile, TheDialogsHaveTheirOwnFiltersAndOnlyOpenNeedsAnExistingFile)
 {
     Have({"a"}, kOneRecord);
     answers.AnswerFile(std::nullopt);
-    driver::Click(*form->Button7);
+    driver::Click(SaveButton());
     answers.AnswerFile(std::nullopt);
-    driver::Click(*form->Button8);
+    driver::Click(LoadButton());
 
     ASSERT_EQ(answers.FileDialogs().size(), 2u);
     const auto& save = answers.FileDialogs()[0];

@@ -23,12 +23,12 @@ protected:
     // Runs the clock for the given time and pauses it there.
     void ShowTime(std::uint32_t ms)
     {
-        driver::Click(*form->Button1);
+        driver::Click(StartButton());
         ticks.Advance(ms);
-        driver::Click(*form->Button1);
+        driver::Click(StartButton());
     }
 
-    const std::vector<std::string>& Lines() const { return form->ListBox1->Items().Lines(); }
+    const std::vector<std::string>& Lines() const { return RecordList().Items().Lines(); }
 };
 
 TEST_F(RecordWindow, AddHoldsTheDisplayedTimeAndTheNameAsTyped)
@@ -38,7 +38,7 @@ TEST_F(RecordWindow, AddHoldsTheDisplayedTimeAndTheNameAsTyped)
     Add("計測〜");
     const std::vector<std::string> records{"01:02:03:456  lap: 1 ", "01:02:03:456 " + Cp932FromUtf8("計測～")};
     EXPECT_EQ(Lines(), records);
-    EXPECT_EQ(driver::ShownText(*form->ListBox1), records[0] + "\n" + records[1]);
+    EXPECT_EQ(driver::ShownText(RecordList()), records[0] + "\n" + records[1]);
 }
 
 struct NameCase {
@@ -68,21 +68,21 @@ TEST_F(RecordWindow, AnEmptyNameOrOneAlreadyInTheListIsRefusedWithItsMessage)
         SCOPED_TRACE(c.typed);
         // Delete off: an add would switch it on.
         Have(c.lines, "save clear");
-        form->Edit1->Clear();
+        NameField().Clear();
         const size_t boxes = answers.Boxes().size();
         Add(c.typed);
         if (c.refusal) {
             EXPECT_EQ(Lines(), c.lines);
             ASSERT_EQ(answers.Boxes().size(), boxes + 1);
             EXPECT_EQ(answers.Boxes().back().text, c.refusal);
-            EXPECT_EQ(driver::ShownText(*form->Edit1), c.name);
+            EXPECT_EQ(driver::ShownText(NameField()), c.name);
             EXPECT_EQ(Offered(), "save clear");
         } else {
             std::vector<std::string> expected = c.lines;
             expected.push_back("00:00:00:000 " + std::string(c.name));
             EXPECT_EQ(Lines(), expected);
             EXPECT_EQ(answers.Boxes().size(), boxes);
-            EXPECT_EQ(driver::ShownText(*form->Edit1), "");
+            EXPECT_EQ(driver::ShownText(NameField()), "");
         }
     }
 }
@@ -102,19 +102,19 @@ TEST_F(RecordWindow, APastedLineEndStaysOutOfTheRecordAndItsFile)
     testing_support::TempFolder folder;
     ShowTime(61'005);
     for (const char* copied : {"lap 1\n", "cut\nhere", "row\t2\r\n"}) {
-        form->Edit1->SetFocus();
-        paste->offer(*form->Edit1, driver::Utf16(copied));
-        driver::Click(*form->Button3);
+        NameField().SetFocus();
+        paste->offer(NameField(), driver::Utf16(copied));
+        driver::Click(AddButton());
     }
     const std::vector<std::string> added{"00:01:01:005 lap 1", "00:01:01:005 cut", "00:01:01:005 row 2"};
     EXPECT_EQ(Lines(), added);
 
     answers.AnswerFile(folder.Path("laps.txt"));
-    driver::Click(*form->Button7);
+    driver::Click(SaveButton());
     EXPECT_EQ(testing_support::ReadFileBytes(folder.Path("laps.txt")),
               added[0] + "\r\n" + added[1] + "\r\n" + added[2] + "\r\n");
     answers.AnswerFile(folder.Path("laps.txt"));
-    driver::Click(*form->Button8);
+    driver::Click(LoadButton());
     EXPECT_EQ(Lines(), added);
     EXPECT_TRUE(answers.Boxes().empty());
 }
@@ -124,13 +124,13 @@ TEST_F(RecordWindow, ARecordThatDoesNotDecodeMovesAndStaysAsItIs)
 {
     const std::string odd = "00:00:01:000 \x81\x20\xff";
     Have({odd, "00:00:02:000 b"}, "delete up down save clear");
-    driver::SelectRow(*form->ListBox1, 0);
-    driver::Click(*form->Button6);
+    driver::SelectRow(RecordList(), 0);
+    driver::Click(DownButton());
     EXPECT_EQ(Lines(), (std::vector<std::string>{"00:00:02:000 b", odd}));
-    driver::Click(*form->Button5);
+    driver::Click(UpButton());
     Add("c");
     EXPECT_EQ(Lines(), (std::vector<std::string>{odd, "00:00:02:000 b", "00:00:00:000 c"}));
-    EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
+    EXPECT_EQ(RecordList().ItemIndex(), 0);
 }
 
 }  // namespace

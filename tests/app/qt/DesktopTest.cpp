@@ -3,6 +3,7 @@
 // and icon, and the kind of each control.
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "tests/app/Controls.h"
 #include "platform/Application.h"
 #include "tests/support/qt/Native.h"
 #include "tests/support/Driver.h"
@@ -56,19 +57,22 @@ TEST_F(Desktop, TheApplicationTellsItsNameVersionAndIcon)
 // the roles and relations a screen reader gets are Qt's words.
 TEST_F(Desktop, ScreenReadersAreToldWhatKindEachControlIs)
 {
-    for (TLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4})
+    for (TLabel* label : {&controls::HoursLabel(*form), &controls::MinutesLabel(*form), &controls::SecondsLabel(*form),
+                          &controls::MillisecondsLabel(*form)})
         EXPECT_EQ(Accessible(Widget(*label))->role(), QAccessible::StaticText);
 
-    QAccessibleInterface* field = Accessible(Widget(*form->Edit1));
+    QAccessibleInterface* field = Accessible(Widget(controls::NameField(*form)));
     EXPECT_EQ(field->role(), QAccessible::EditableText);
     const auto labelledBy = field->relations(QAccessible::Label);
     ASSERT_EQ(labelledBy.size(), 1);
-    EXPECT_EQ(labelledBy.first().first->object(), &Widget(*form->Label5));
+    EXPECT_EQ(labelledBy.first().first->object(), &Widget(controls::NameLabel(*form)));
 
-    EXPECT_EQ(Accessible(Widget(*form->ListBox1))->role(), QAccessible::List);
+    EXPECT_EQ(Accessible(Widget(controls::RecordList(*form)))->role(), QAccessible::List);
 
-    for (TButton* button : {form->Button1, form->Button2, form->Button3, form->Button4, form->Button5, form->Button6,
-                            form->Button7, form->Button8, form->Button9}) {
+    for (TButton* button :
+         {&controls::StartButton(*form), &controls::InitButton(*form), &controls::AddButton(*form),
+          &controls::DeleteButton(*form), &controls::UpButton(*form), &controls::DownButton(*form),
+          &controls::SaveButton(*form), &controls::LoadButton(*form), &controls::ClearButton(*form)}) {
         SCOPED_TRACE(button->Caption());
         QAccessibleInterface* accessible = Accessible(Widget(*button));
         EXPECT_EQ(accessible->role(), QAccessible::Button);

@@ -26,7 +26,7 @@ class Records : public testing_support::MainWindow {};
 TEST_F(Records, AnAddThatFailsChangesNothingAndSaysNothing)
 {
     Add("a");
-    QLineEdit& field = Widget(*form->Edit1);
+    QLineEdit& field = Widget(NameField());
     field.setValidator(nullptr);
     for (const QString& text : {QStringLiteral("é"), QStringLiteral("cut\nhere")}) {
         SCOPED_TRACE(text.toStdString());
@@ -34,7 +34,7 @@ TEST_F(Records, AnAddThatFailsChangesNothingAndSaysNothing)
             const QSignalBlocker behindItsBack(&field);
             field.setText(text);
         }
-        driver::Click(*form->Button3);
+        driver::Click(AddButton());
         EXPECT_TRUE(answers.Boxes().empty());
         EXPECT_EQ(Names(), "a");
         EXPECT_EQ(field.text(), text);
@@ -52,7 +52,7 @@ TEST_F(Records, TheRealSaveDialogAddsTheDefaultExtensionToATypedName)
     testing_support::WriteFileBytes(folder.Path("records"), "");  // no extension: listed only under all files
     answers.AnswerFileInDialog(folder.Path("laps"), 1);
 
-    driver::Click(*form->Button7);
+    driver::Click(SaveButton());
 
     ASSERT_EQ(answers.FileDialogs().size(), 1u);
     const std::vector<std::string>& listed = answers.FileDialogs()[0].listed;

@@ -4,6 +4,7 @@
 // timer's period is up is turned away. What the window told the compositor
 // and heard back is read from a child's Wayland debug log.
 #include "app/Unit1.h"
+#include "tests/app/Controls.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/Timer.h"
@@ -80,7 +81,7 @@ TEST(WaylandFrames, DISABLED_RunningClock)
     auto form = std::make_unique<TForm1>();
     form->DoCreate();
     driver::Show(*form);
-    driver::Click(*form->Button1);
+    driver::Click(controls::StartButton(*form));
     QEventLoop loop;
     struct : QObject {
         int paints = 0;
@@ -97,11 +98,11 @@ TEST(WaylandFrames, DISABLED_RunningClock)
         }
     } paints;
     paints.loop = &loop;
-    platform::qt::Widget(*form->Label4).installEventFilter(&paints);
+    platform::qt::Widget(controls::MillisecondsLabel(*form)).installEventFilter(&paints);
     QTimer::singleShot(20s, &loop, [&] { loop.exit(1); });
     ASSERT_EQ(loop.exec(), 0) << paints.paints << " paints in 20 s";
     std::fprintf(stderr, "counted\n");
-    platform::qt::Widget(*form->Label4).removeEventFilter(&paints);
+    platform::qt::Widget(controls::MillisecondsLabel(*form)).removeEventFilter(&paints);
 }
 
 // The child: a timer at a 1 ms interval on a screen it is told draws 30

@@ -36,16 +36,16 @@ TEST_F(Workspace, OnAnotherWorkspaceTheClockRestsAndComesBackWithTheTimeOfNow)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !Wmctrl({QStringLiteral("-d")}))
         GTEST_SKIP() << "no X11 window manager with workspaces here";
-    driver::Click(*form->Button1);
+    driver::Click(StartButton());
     ticks.Advance(1'000);
     ASSERT_TRUE(driver::WaitFor([&] { return Time() == "00:00:01:000"; })) << Time();
-    ASSERT_TRUE(form->Timer1->Waking());
+    ASSERT_TRUE(ClockTimer().Waking());
 
     // Sent to the second workspace, the one shown staying the first.
     ASSERT_TRUE(Wmctrl({QStringLiteral("-i"), QStringLiteral("-r"), WindowId(), QStringLiteral("-t"),
                         QStringLiteral("1")}));
-    EXPECT_TRUE(driver::WaitFor([&] { return !form->Timer1->Waking(); }));
-    EXPECT_TRUE(form->Timer1->Enabled());
+    EXPECT_TRUE(driver::WaitFor([&] { return !ClockTimer().Waking(); }));
+    EXPECT_TRUE(ClockTimer().Enabled());
     // Nothing ticks meanwhile: the display stays as it was.
     ticks.Advance(3'321);
     driver::ProcessEvents();
@@ -54,11 +54,12 @@ TEST_F(Workspace, OnAnotherWorkspaceTheClockRestsAndComesBackWithTheTimeOfNow)
     // The user goes to that workspace: the first paint of the seconds shows
     // the time of then, and the clock runs on.
     ticks.Advance(58'913);
-    const std::optional<std::string> seconds
-        = driver::TextAtNextPaint(*form->Label3, [] { ASSERT_TRUE(Wmctrl({QStringLiteral("-s"), QStringLiteral("1")})); });
+    const std::optional<std::string> seconds = driver::TextAtNextPaint(SecondsLabel(), [] {
+        ASSERT_TRUE(Wmctrl({QStringLiteral("-s"), QStringLiteral("1")}));
+    });
     EXPECT_EQ(seconds, "03");
     EXPECT_EQ(Time(), "00:01:03:234");
-    EXPECT_TRUE(form->Timer1->Waking());
+    EXPECT_TRUE(ClockTimer().Waking());
 }
 
 }  // namespace

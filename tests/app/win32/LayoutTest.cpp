@@ -37,21 +37,29 @@ struct Row {
     TControl* control;
     // In the client area at 96 dpi, the window's border of 1 included.
     platform::Bounds place;
-    // Label5 sizes itself to its caption: only its place is the layout's.
+    // The name label sizes itself to its caption: only its place is the layout's.
     bool sized = true;
 };
 
 std::vector<Row> Places(const TForm1& f)
 {
     return {
-        {"Label1", f.Label1, {9, 9, 33, 17}},       {"Label2", f.Label2, {49, 9, 33, 17}},
-        {"Label3", f.Label3, {89, 9, 33, 17}},      {"Label4", f.Label4, {129, 9, 33, 17}},
-        {"Label5", f.Label5, {9, 33, 0, 0}, false}, {"Button1", f.Button1, {169, 9, 57, 17}},
-        {"Button2", f.Button2, {169, 25, 57, 17}},  {"Edit1", f.Edit1, {4, 49, 222, 20}},
-        {"Button3", f.Button3, {4, 73, 57, 17}},    {"ListBox1", f.ListBox1, {4, 105, 223, 73}},
-        {"Button4", f.Button4, {60, 73, 57, 17}},   {"Button5", f.Button5, {116, 73, 54, 17}},
-        {"Button6", f.Button6, {169, 73, 57, 17}},  {"Button7", f.Button7, {4, 89, 57, 17}},
-        {"Button8", f.Button8, {60, 89, 57, 17}},   {"Button9", f.Button9, {116, 89, 57, 17}},
+        {"Label1", &controls::HoursLabel(f), {9, 9, 33, 17}},
+        {"Label2", &controls::MinutesLabel(f), {49, 9, 33, 17}},
+        {"Label3", &controls::SecondsLabel(f), {89, 9, 33, 17}},
+        {"Label4", &controls::MillisecondsLabel(f), {129, 9, 33, 17}},
+        {"Label5", &controls::NameLabel(f), {9, 33, 0, 0}, false},
+        {"Button1", &controls::StartButton(f), {169, 9, 57, 17}},
+        {"Button2", &controls::InitButton(f), {169, 25, 57, 17}},
+        {"Edit1", &controls::NameField(f), {4, 49, 222, 20}},
+        {"Button3", &controls::AddButton(f), {4, 73, 57, 17}},
+        {"ListBox1", &controls::RecordList(f), {4, 105, 223, 73}},
+        {"Button4", &controls::DeleteButton(f), {60, 73, 57, 17}},
+        {"Button5", &controls::UpButton(f), {116, 73, 54, 17}},
+        {"Button6", &controls::DownButton(f), {169, 73, 57, 17}},
+        {"Button7", &controls::SaveButton(f), {4, 89, 57, 17}},
+        {"Button8", &controls::LoadButton(f), {60, 89, 57, 17}},
+        {"Button9", &controls::ClearButton(f), {116, 89, 57, 17}},
     };
 }
 
@@ -107,16 +115,16 @@ protected:
         LOGFONTW logical{};
         ASSERT_TRUE(GetObjectW(platform::win32::Font(*form), sizeof logical, &logical));
         EXPECT_EQ(logical.lfHeight, -12 * dpi / 96);
-        HWND list = Handle(*form->ListBox1);
+        HWND list = Handle(RecordList());
         EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 12 * dpi / 96);
 
         // Each caption fits inside its control, a line of the field's text
         // inside the field, and the characters of a row (the font's room
         // above them aside) inside the row.
-        for (TControl* captioned : std::vector<TControl*>{
-                 form->Label1, form->Label2, form->Label3, form->Label4, form->Label5, form->Button1, form->Button2,
-                 form->Button3, form->Button4, form->Button5, form->Button6, form->Button7, form->Button8,
-                 form->Button9}) {
+        for (TControl* captioned :
+             std::vector<TControl*>{&HoursLabel(), &MinutesLabel(), &SecondsLabel(), &MillisecondsLabel(), &NameLabel(),
+                                    &StartButton(), &InitButton(), &AddButton(), &DeleteButton(), &UpButton(),
+                                    &DownButton(), &SaveButton(), &LoadButton(), &ClearButton()}) {
             HWND control = Handle(*captioned);
             const std::wstring caption = TextOf(control);
             SCOPED_TRACE(driver::ShownText(*captioned) + " at " + std::to_string(dpi) + " dpi");
@@ -124,13 +132,13 @@ protected:
             const RECT room = ClientOf(control);
             EXPECT_LE(needed.cx, room.right);
             EXPECT_LE(needed.cy, room.bottom);
-            // Label5 is as large as its caption, a pixel of rounding aside.
-            if (captioned == form->Label5) {
+            // The name label is as large as its caption, a pixel of rounding aside.
+            if (captioned == &NameLabel()) {
                 EXPECT_LE(room.right, needed.cx + 1);
                 EXPECT_LE(room.bottom, needed.cy + 1);
             }
         }
-        EXPECT_LE(TextExtent(Handle(*form->Edit1), L"計測").cy, ClientOf(Handle(*form->Edit1)).bottom);
+        EXPECT_LE(TextExtent(Handle(NameField()), L"計測").cy, ClientOf(Handle(NameField())).bottom);
         EXPECT_LE(-logical.lfHeight, SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
     }
 
@@ -221,7 +229,7 @@ TEST_F(Layout, IsLaidOutAgainOnADisplayOfAnotherScaleAndBack)
     MoveToDisplayOf(other, {before.left, before.top, before.left + asked.cx, before.top + asked.cy});
     ExpectControlsAt(other);
     // The time goes on being written at the new scale.
-    driver::Click(*form->Button1);
+    driver::Click(StartButton());
     ticks.Advance(3'723'004);
     driver::WaitFor([this] { return Time() == "01:02:03:004"; });
     EXPECT_EQ(Time(), "01:02:03:004");

@@ -24,7 +24,7 @@ protected:
     std::vector<std::string> Focus(const std::vector<std::string>& heard) const
     {
         const std::pair<TControl*, const char*> names[] = {
-            {form->Edit1, "field"}, {form->Button3, "add"}, {form->ListBox1, "list"}};
+            {&NameField(), "field"}, {&AddButton(), "add"}, {&RecordList(), "list"}};
         std::vector<std::string> focus;
         for (const std::string& line : heard) {
             for (const auto& [control, name] : names) {
@@ -52,7 +52,7 @@ TEST_F(ScreenReaderEvents, AfterAddTheFieldIsHeardFocused)
     ASSERT_TRUE(events.Hooked());
     Add("lap");
     // Taken in the click's handler, which gives the focus back before it ends.
-    ASSERT_TRUE(driver::WaitFor([&] { return form->ListBox1->Items().Count() == 1; }));
+    ASSERT_TRUE(driver::WaitFor([&] { return RecordList().Items().Count() == 1; }));
     const std::vector<std::string> focus = Focus(events.Heard());
     ASSERT_GE(focus.size(), 2u);
     EXPECT_EQ(focus[focus.size() - 2], "add 0");
@@ -66,8 +66,8 @@ TEST_F(ScreenReaderEvents, AClickedRowIsHeardOnTheList)
     Have({"00:00:01:000 lap", "00:00:02:000 split"}, "delete up save clear");
     testing_support::EventsFromOutside events(Handle(*form));
     ASSERT_TRUE(events.Hooked());
-    driver::SelectRow(*form->ListBox1, 1);
-    ASSERT_TRUE(driver::WaitFor([&] { return form->ListBox1->ItemIndex() == 1; }));
+    driver::SelectRow(RecordList(), 1);
+    ASSERT_TRUE(driver::WaitFor([&] { return RecordList().ItemIndex() == 1; }));
     const std::vector<std::string> focus = Focus(events.Heard());
     ASSERT_FALSE(focus.empty());
     EXPECT_TRUE(focus.back() == "list 0" || focus.back() == "list 2") << focus.back();

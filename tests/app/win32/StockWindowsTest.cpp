@@ -55,7 +55,7 @@ protected:
     // Starts the clock, and returns the true time of the click, in 100 ns.
     std::uint64_t Start()
     {
-        driver::Click(*form->Button1);
+        driver::Click(StartButton());
         windows.Settle();
         return windows.Now();
     }
@@ -94,18 +94,18 @@ TEST_P(ClockOnStockWindows, ShowsEveryFrameOfA60HzScreen)
 TEST_P(ClockOnStockWindows, ARecordHoldsTheTimeOfTheClickToTheMillisecond)
 {
     const std::uint64_t started = Start();
-    driver::Type(*form->Edit1, "lap");
+    driver::Type(NameField(), "lap");
     std::uint64_t total = 0;
     for (const auto later : {1'234'567'800ns, 14'100'000ns, 2'000'000ns, 2'501'300'000ns}) {
         SCOPED_TRACE(later.count());
         windows.Advance(later);
         total = windows.Now() - started;
-        driver::Click(*form->Button3);
-        const int count = form->ListBox1->Items().Count();
+        driver::Click(AddButton());
+        const int count = RecordList().Items().Count();
         ASSERT_GE(count, 1);
-        const long long held = Milliseconds(form->ListBox1->Items().Strings(count - 1));
+        const long long held = Milliseconds(RecordList().Items().Strings(count - 1));
         EXPECT_LE(std::llabs(held * 10'000 - static_cast<long long>(total)), 10'000) << held;
-        driver::Type(*form->Edit1, "lap" + std::to_string(count));
+        driver::Type(NameField(), "lap" + std::to_string(count));
     }
 }
 
@@ -134,16 +134,16 @@ TEST_P(ClockOnStockWindows, ACounterThatLeapsAheadSetsTheClockNeitherBackNorOn)
     const std::uint64_t started = Start();
     // Between two interrupts, as far from the last as the click was close.
     windows.Advance(100ms);
-    driver::Type(*form->Edit1, "before");
-    driver::Click(*form->Button3);
+    driver::Type(NameField(), "before");
+    driver::Click(AddButton());
     windows.LeapCounter(3s);
-    driver::Type(*form->Edit1, "after");
-    driver::Click(*form->Button3);
-    ASSERT_EQ(form->ListBox1->Items().Count(), 2);
-    const long long before = Milliseconds(form->ListBox1->Items().Strings(0));
-    const long long after = Milliseconds(form->ListBox1->Items().Strings(1));
+    driver::Type(NameField(), "after");
+    driver::Click(AddButton());
+    ASSERT_EQ(RecordList().Items().Count(), 2);
+    const long long before = Milliseconds(RecordList().Items().Strings(0));
+    const long long after = Milliseconds(RecordList().Items().Strings(1));
     EXPECT_GE(after, before);
-    EXPECT_LE(after - before, 16) << form->ListBox1->Items().Strings(1);
+    EXPECT_LE(after - before, 16) << RecordList().Items().Strings(1);
     windows.Advance(40ms);
     const auto passed = static_cast<long long>((windows.Now() - started) / 10'000u);
     EXPECT_LE(std::llabs(Milliseconds(Time()) - passed), 17 + 16) << Time();
@@ -163,12 +163,12 @@ TEST_P(ClockOnStockWindows, WithThePreciseInterruptTimeACounterLeapMovesNoRecord
         SCOPED_TRACE(later.count());
         windows.Advance(later);
         windows.LeapCounter(3s);
-        const int before = form->ListBox1->Items().Count();
-        driver::Type(*form->Edit1, "lap" + std::to_string(before));
-        driver::Click(*form->Button3);
-        const int count = form->ListBox1->Items().Count();
+        const int before = RecordList().Items().Count();
+        driver::Type(NameField(), "lap" + std::to_string(before));
+        driver::Click(AddButton());
+        const int count = RecordList().Items().Count();
         ASSERT_EQ(count, before + 1);
-        const long long held = Milliseconds(form->ListBox1->Items().Strings(count - 1));
+        const long long held = Milliseconds(RecordList().Items().Strings(count - 1));
         EXPECT_LE(std::llabs(held * 10'000 - static_cast<long long>(windows.Now() - started)), 10'000) << held;
     }
 }
@@ -185,7 +185,8 @@ TEST_P(ClockOnStockWindows, RaisesTheResolutionOnlyWhileRunningInSight)
         void (*rest)(TForm1&);
         void (*resume)(TForm1&);
     } rests[] = {
-        {"stop", [](TForm1& f) { driver::Click(*f.Button1); }, [](TForm1& f) { driver::Click(*f.Button1); }},
+        {"stop", [](TForm1& f) { driver::Click(controls::StartButton(f)); },
+         [](TForm1& f) { driver::Click(controls::StartButton(f)); }},
         {"hide", [](TForm1& f) { driver::Hide(f); }, [](TForm1& f) { driver::Restore(f); }},
         {"minimise", [](TForm1& f) { driver::Minimize(f); }, [](TForm1& f) { driver::Restore(f); }},
     };
