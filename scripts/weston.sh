@@ -27,7 +27,11 @@ weston_start() {
   chmod 700 "$WESTON_DIR"
   printf '[core]\nrepaint-window=%s\nidle-time=0\n[shell]\npanel-position=none\nbackground-color=0xff808080\n' \
     "$repaint_window" >"$WESTON_DIR/weston.ini"
-  XDG_RUNTIME_DIR=$WESTON_DIR weston --backend=headless-backend.so --socket=wayland-ketralune \
+  # In a session of its own: a test stops the compositor for a while (SIGSTOP),
+  # and the kernel hangs up a stopped process whose process group another
+  # process's exit leaves orphaned, as it is where the tests run as a
+  # background job whose shell has gone. setsid keeps the process id.
+  XDG_RUNTIME_DIR=$WESTON_DIR setsid weston --backend=headless-backend.so --socket=wayland-ketralune \
     --config="$WESTON_DIR/weston.ini" --width=1280 --height=1024 "${options[@]}" \
     >"$WESTON_DIR/log" 2>&1 &
   export WESTON_PID=$!
